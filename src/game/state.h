@@ -1,0 +1,41 @@
+// The shared state of a game: the board, the sides, the counters, the marks, cursor and selection.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t kBlack = -1;
+constexpr int32_t kWhite = 1;
+constexpr int32_t kNone = -10;  // no key, no start cell
+constexpr int kBoardSize = 9;
+constexpr int kBoardStride = 30;  // columns 9-29 of a row are never written and read as empty
+
+using BoardRows = int32_t[kBoardSize][kBoardStride];
+
+// The cells: 0 empty, -1 Black, +1 White; rows 0-8, columns 0-8.
+extern int32_t Board[kBoardSize][kBoardStride];
+// The side whose turn it is.
+extern int32_t SideToMove;
+// The side the computer plays in a one-player game.
+extern int32_t ComputerSide;
+// Pieces left per side, indexed by side + 1 (the middle entry is unused).
+extern int32_t PieceCount[3];
+// 1 on each cell emptied by the most recent captures.
+extern int32_t CaptureMarks[kBoardSize][10];
+// The cell under the cursor.
+extern int32_t CursorRow;
+extern int32_t CursorCol;
+// The lifted piece's home cell, or the cell the last move started from.
+extern int32_t SelectedRow;
+extern int32_t SelectedCol;
+// 1 while a piece is lifted off the board.
+extern int32_t PieceSelected;
+// 0 one player against the computer, 1 two players.
+extern int32_t GameMode;
+// 0 = 18 pieces a side, 1 = 9 pieces a side.
+extern int32_t PiecesOption;
+// 0 Easy, 1 Medium, 2 Difficult.
+extern int32_t DifficultyLevel;
+
+void NewGame();
+// Takes every enemy piece enclosed by the piece just moved to the cursor cell by SideToMove.
+void ResolveCaptures();

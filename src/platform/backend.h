@@ -1,0 +1,29 @@
+// The seam between the device layer and its two back ends: the SDL window and the headless runner.
+#pragma once
+
+#include <cstdint>
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Opens the window (or nothing, headless). False when there is no usable display.
+  virtual bool OpenWindow(const char* title, int logicalWidth, int logicalHeight) = 0;
+  virtual void CloseWindow() = 0;
+  // Shows a finished frame: upright RGB565 pixels, row after row.
+  virtual void ShowFrame(const uint16_t* pixels, int width, int height) = 0;
+  // Called by GetMessage when no message waits. Either posts messages, or returns true when the
+  // window timer is due now; blocks (without spinning) until one of the two happens.
+  virtual bool WaitForWork(bool timerActive, uint32_t periodMs) = 0;
+  virtual uint32_t Ticks() = 0;
+  virtual void Sleep(uint32_t ms) = 0;
+  // The loading screen's one line of text.
+  virtual void PaintText(const char* text) = 0;
+  // The About box; returns the dialog result.
+  virtual int AboutBox() = 0;
+  // Whether this back end looks for another running instance.
+  virtual bool SingleInstance() const = 0;
+  virtual void BringOtherInstanceToFront() {}
+};
+
+Backend* CurrentBackend();
+void SetBackend(Backend* backend);

@@ -1,0 +1,103 @@
+// The device's window manager and runtime: messages, the one window, its timer, time, chance, paths.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct DeviceWindow;
+using HWND = DeviceWindow*;
+using WPARAM = uintptr_t;
+using LPARAM = intptr_t;
+using LRESULT = intptr_t;
+using UINT = uint32_t;
+
+constexpr UINT WM_CREATE = 0x0001;
+constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_ACTIVATE = 0x0006;
+constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_QUIT = 0x0012;
+constexpr UINT WM_SETTINGCHANGE = 0x001A;
+constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_KEYUP = 0x0101;
+constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_MOUSEMOVE = 0x0200;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_LBUTTONUP = 0x0202;
+
+constexpr WPARAM WA_INACTIVE = 0;
+constexpr WPARAM WA_ACTIVE = 1;
+
+// The handheld's virtual-key codes that the desktop keys arrive as.
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_SHIFT = 0x10;
+constexpr int VK_CONTROL = 0x11;
+constexpr int VK_ESCAPE = 0x1B;
+constexpr int VK_SPACE = 0x20;
+constexpr int VK_LEFT = 0x25;
+constexpr int VK_UP = 0x26;
+constexpr int VK_RIGHT = 0x27;
+constexpr int VK_DOWN = 0x28;
+constexpr int VK_LWIN = 0x5B;
+constexpr int VK_F21 = 0x84;
+constexpr int VK_APP1 = 0xC1;  // the handheld's application buttons: A, B, C
+constexpr int VK_APP2 = 0xC2;
+constexpr int VK_APP3 = 0xC3;
+
+struct MSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+
+inline int LowWord(uintptr_t v) { return static_cast<int>(v & 0xFFFF); }
+inline int HighWord(uintptr_t v) { return static_cast<int>((v >> 16) & 0xFFFF); }
+inline LPARAM MakePointParam(int x, int y) {
+  return static_cast<LPARAM>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
+}
+
+// --- window ---
+// Another running instance's window with this class and title, or null. Headless runs never look.
+HWND FindInstanceWindow(const char* className, const char* title);
+// Brings another instance's window to the front.
+void BringToFront(HWND other);
+// Creates the program's only window; WM_CREATE is sent before it returns. Null on failure.
+HWND CreateDeviceWindow(const char* className, const char* title, WNDPROC proc);
+void ShowDeviceWindow(HWND window);
+// Sends WM_PAINT at once, as an update of the window does.
+void UpdateDeviceWindow(HWND window);
+void DestroyDeviceWindow(HWND window);
+// Paints one line of text centred in the client area (the WM_PAINT of the loading screen).
+void PaintCentredText(HWND window, const char* text);
+// Runs the About box modally; returns the dialog's result (1 when Done is pressed).
+int RunAboutBox(HWND window);
+
+// --- messages ---
+// Fetches the next message, blocking while nothing is due. Returns false for WM_QUIT.
+bool GetMessage(MSG* msg);
+// The accelerator table: Ctrl+A becomes WM_COMMAND 40003, Ctrl+Q WM_COMMAND 1. True when translated.
+bool TranslateAccelerator(HWND window, MSG* msg);
+LRESULT DispatchMessage(const MSG* msg);
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int exitCode);
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// One periodic timer per window: WM_TIMER with this id every periodMs, only when nothing else waits.
+bool SetTimer(HWND window, UINT id, UINT periodMs);
+
+// --- runtime ---
+uint32_t GetTickCount();
+void Sleep(uint32_t ms);
+// The runtime's random generator: state = state * 214013 + 2531011, draws (state >> 16) & 0x7FFF.
+void RuntimeSeed(uint32_t seed);
+int RuntimeRand();
+// Folder the game's data files live in: the executable's folder unless --data-dir names another.
+std::string ModuleDirectory();
+// Folder the sounds and music are read from (the executable's folder, or the installed data folder).
+std::string AssetDirectory();
+// Strings 1-3 of the program.
+const char* LoadStringResource(int id);

@@ -1,0 +1,21 @@
+// The bitmap font: a strip of glyphs measured at load time, and text drawn through it.
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/STGapiBuffer.h"
+
+// The font strip (bitmap 254), 1770 x 22.
+extern Image* FontImage;
+// Strip column where the glyph of each character code begins.
+extern int32_t GlyphStart[128];
+// Advance of each character code in pixels (0: no glyph).
+extern int32_t GlyphWidth[128];
+
+void LoadFont();
+// alignment: 0 starts at x, 1 centres on x, 2 ends at x. y is the top of the 22-row line.
+void DrawText(int32_t x, int32_t y, const char* text, int32_t alignment, int32_t red, int32_t green, int32_t blue);
+// "0" ... "39" for 0-39; the empty string otherwise.
+const char* NumberText(int32_t n);
+// 10 to the power n; 1 for n <= 0.
+int32_t PowerOfTen(int32_t n);

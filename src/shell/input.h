@@ -1,0 +1,30 @@
+// Keys and stylus: the custom keys, the binding of keys, taps turned into activations.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/device.h"
+
+// The six custom keys (-10 = unassigned).
+extern int16_t KeyLeft;
+extern int16_t KeyRight;
+extern int16_t KeyUp;
+extern int16_t KeyDown;
+extern int16_t KeyPlay;
+extern int16_t KeyExit;
+// Which custom key the binding screen asks for next: 0 Left ... 5 Exit.
+extern int32_t BindingIndex;
+// Set by the menu frame when a tap hit an entry: the next message activates it.
+extern int32_t PendingActivate;
+// The last stylus release the menus have not consumed (TapX 0 = none).
+extern int32_t TapX;
+extern int32_t TapY;
+// 1 from a stylus release until the next menu frame has looked at it.
+extern int32_t TapWaiting;
+
+// The two conversions that turn a pending tap into a key press. Rewrites *message and its
+// parameters when one applies and returns true.
+bool ConvertPendingTap(UINT* message, WPARAM* wParam, LPARAM* lParam);
+void HandleKeyDown(int32_t key);
+void HandleKeyUp(int32_t key);
+void HandleStylus(UINT message, int32_t x, int32_t y);

@@ -1,0 +1,4 @@
+// Process entry.
+#include "shell/shell.h"
+
+int main() { return GameMain(); }

@@ -1,0 +1,13 @@
+// The six settings files: difficulty, pieces and volumes, career counters, custom keys.
+#pragma once
+
+#include <cstdint>
+
+// Career counters c1-c6 (index 0-5), read, kept and written back.
+extern int32_t Career[6];
+
+void LoadSettings();
+void SaveSettings();
+void SaveCareerFile();
+// The decimal value of an all-digit text; 0 for an empty text or any other character.
+int32_t ParseDigits(const char* text);

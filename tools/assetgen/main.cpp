@@ -1,0 +1,2 @@
+// Asset generator (placeholder).
+int main() { return 0; }

@@ -1,0 +1,15 @@
+# Installs the Debian packages named in "$@" that are missing; sourced by ./play and ./test.
+install_missing() {
+  local missing=()
+  for p in "$@"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq || return 1
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}" || return 1
+}
+BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xauth xdotool xfonts-base imagemagick openmpt123 appstream desktop-file-utils man-db"
