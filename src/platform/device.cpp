@@ -1,19 +1,235 @@
-// Device core (placeholder).
+// The device core: the message queue, the window timer, the accelerators, the clock, chance and paths.
 #include "platform/device.h"
-#include "platform/backend.h"
 
-static Backend* current = nullptr;
-Backend* CurrentBackend() { return current; }
-void SetBackend(Backend* b) { current = b; }
-static uint32_t randState = 1;
-void RuntimeSeed(uint32_t seed) { randState = seed; }
-int RuntimeRand() {
-  randState = randState * 214013u + 2531011u;
-  return static_cast<int>((randState >> 16) & 0x7FFF);
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+
+#include "platform/backend.h"
+#include "platform/options.h"
+
+struct DeviceWindow {
+  WNDPROC proc;
+  bool alive;
+};
+
+// The back end in use; null in unit tests.
+static Backend* CurrentBackendPtr = nullptr;
+// The program's only window.
+static DeviceWindow TheWindow = {nullptr, false};
+// Posted and input messages, oldest first.
+static std::deque<MSG> Queue;
+// Set by PostQuitMessage: GetMessage answers WM_QUIT once the queue is empty.
+static bool QuitPosted = false;
+static int QuitCode = 0;
+// The window timer.
+static bool TimerActive = false;
+static UINT TimerId = 0;
+static UINT TimerPeriod = 5;
+// At most one WM_TIMER waits to be delivered.
+static bool TimerPending = false;
+// Whether Ctrl is held, for the accelerator table.
+static bool ControlHeld = false;
+// The clock when no back end is set (unit tests): moves only through Sleep.
+static uint32_t FakeClock = 1000;
+// The runtime generator's state.
+static uint32_t RandState = 1;
+// --data-dir, or empty.
+static std::string DataDirOverride;
+// The `state` reporter installed by the shell.
+static StateReporter Reporter = nullptr;
+
+Backend* CurrentBackend() { return CurrentBackendPtr; }
+void SetBackend(Backend* backend) { CurrentBackendPtr = backend; }
+void SetStateReporter(StateReporter reporter) { Reporter = reporter; }
+StateReporter CurrentStateReporter() { return Reporter; }
+
+// --- window ---
+
+HWND FindInstanceWindow(const char*, const char*) {
+  Backend* b = CurrentBackendPtr;
+  if (b && b->SingleInstance()) return reinterpret_cast<HWND>(1);
+  return nullptr;
 }
-uint32_t GetTickCount() { return 1000; }
-void Sleep(uint32_t) {}
-std::string ModuleDirectory() { return "."; }
-std::string AssetDirectory() { return "."; }
-void PostQuitMessage(int) {}
-bool PostMessage(HWND, UINT, WPARAM, LPARAM) { return true; }
+
+void BringToFront(HWND) {
+  if (CurrentBackendPtr) CurrentBackendPtr->BringOtherInstanceToFront();
+}
+
+HWND CreateDeviceWindow(const char*, const char* title, WNDPROC proc) {
+  Backend* b = CurrentBackendPtr;
+  if (b && !b->OpenWindow(title, 240, 320)) return nullptr;
+  TheWindow.proc = proc;
+  TheWindow.alive = true;
+  proc(&TheWindow, WM_CREATE, 0, 0);
+  return &TheWindow;
+}
+
+void ShowDeviceWindow(HWND) {}
+
+void UpdateDeviceWindow(HWND window) { SendMessage(window, WM_PAINT, 0, 0); }
+
+void DestroyDeviceWindow(HWND window) {
+  if (!window || !window->alive) return;
+  TimerActive = false;
+  SendMessage(window, WM_DESTROY, 0, 0);
+  window->alive = false;
+}
+
+void PaintCentredText(HWND, const char* text) {
+  if (CurrentBackendPtr) CurrentBackendPtr->PaintText(text);
+}
+
+int RunAboutBox(HWND) { return CurrentBackendPtr ? CurrentBackendPtr->AboutBox() : 1; }
+
+// --- messages ---
+
+bool GetMessage(MSG* msg) {
+  for (;;) {
+    if (!Queue.empty()) {
+      *msg = Queue.front();
+      Queue.pop_front();
+      return true;
+    }
+    if (QuitPosted) {
+      *msg = {&TheWindow, WM_QUIT, static_cast<WPARAM>(QuitCode), 0};
+      return false;
+    }
+    // As on the handheld, the timer's message is made only when nothing else waits.
+    if (TimerPending && TimerActive) {
+      TimerPending = false;
+      *msg = {&TheWindow, WM_TIMER, TimerId, 0};
+      return true;
+    }
+    if (!CurrentBackendPtr) {
+      // Nothing can ever arrive without a back end.
+      PostQuitMessage(0);
+      continue;
+    }
+    if (CurrentBackendPtr->WaitForWork(TimerActive && TheWindow.alive, TimerPeriod)) TimerPending = true;
+  }
+}
+
+bool TranslateAccelerator(HWND window, MSG* msg) {
+  if (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP) {
+    if (msg->wParam == static_cast<WPARAM>(VK_CONTROL)) ControlHeld = msg->message == WM_KEYDOWN;
+  }
+  if (msg->message != WM_KEYDOWN || !ControlHeld) return false;
+  WPARAM command;
+  if (msg->wParam == 'A')
+    command = 40003;
+  else if (msg->wParam == 'Q')
+    command = 1;
+  else
+    return false;
+  SendMessage(window, WM_COMMAND, command, 0);
+  return true;
+}
+
+LRESULT DispatchMessage(const MSG* msg) { return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam); }
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!window || !window->alive || !window->proc) return 0;
+  return window->proc(window, message, wParam, lParam);
+}
+
+bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Queue.push_back({window ? window : &TheWindow, message, wParam, lParam});
+  return true;
+}
+
+void PostQuitMessage(int exitCode) {
+  QuitPosted = true;
+  QuitCode = exitCode;
+}
+
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM, LPARAM) {
+  if (message == WM_CLOSE) DestroyDeviceWindow(window);
+  return 0;
+}
+
+bool SetTimer(HWND, UINT id, UINT periodMs) {
+  TimerActive = true;
+  TimerId = id;
+  TimerPeriod = periodMs ? periodMs : 1;
+  return true;
+}
+
+// --- runtime ---
+
+uint32_t GetTickCount() { return CurrentBackendPtr ? CurrentBackendPtr->Ticks() : FakeClock; }
+
+void Sleep(uint32_t ms) {
+  if (CurrentBackendPtr)
+    CurrentBackendPtr->Sleep(ms);
+  else
+    FakeClock += ms;
+}
+
+void RuntimeSeed(uint32_t seed) { RandState = seed; }
+
+int RuntimeRand() {
+  RandState = RandState * 214013u + 2531011u;
+  return static_cast<int>((RandState >> 16) & 0x7FFF);
+}
+
+// The folder of the running executable.
+static std::string ExecutableDirectory() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  path[n] = 0;
+  std::string s(path);
+  size_t slash = s.rfind('/');
+  return slash == std::string::npos ? std::string(".") : s.substr(0, slash ? slash : 1);
+}
+
+// An installed game finds no Sounds/ beside itself; its data come from the folder fixed at build time.
+static bool RunningInstalled() {
+  std::error_code ec;
+  if (std::filesystem::is_directory(ExecutableDirectory() + "/Sounds", ec)) return false;
+#ifdef OXTAVEL_DATA_DIR
+  return std::filesystem::is_directory(std::string(OXTAVEL_DATA_DIR) + "/Sounds", ec);
+#else
+  return false;
+#endif
+}
+
+std::string AssetDirectory() {
+#ifdef OXTAVEL_DATA_DIR
+  if (RunningInstalled()) return OXTAVEL_DATA_DIR;
+#endif
+  return ExecutableDirectory();
+}
+
+std::string ModuleDirectory() {
+  if (!DataDirOverride.empty()) return DataDirOverride;
+  if (RunningInstalled()) {
+    // An installed game may not write beside its executable: keep settings in the user's data folder.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string base = xdg && *xdg ? std::string(xdg) : std::string(home ? home : ".") + "/.local/share";
+    std::string dir = base + "/oxtavel";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+  }
+  return ExecutableDirectory();
+}
+
+void SetDataDirectory(const std::string& dir) { DataDirOverride = dir; }
+
+const char* LoadStringResource(int id) {
+  switch (id) {
+    case 1:
+    case 3:
+      return "PocketOxtavel";
+    case 2:
+      return "Loading...";
+    default:
+      return "";
+  }
+}

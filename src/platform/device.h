@@ -25,6 +25,8 @@ constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
+// The desktop asks the program to end (the window's close button, SIGTERM, SIGINT).
+constexpr UINT WM_DESKTOPQUIT = 0x8001;
 
 constexpr WPARAM WA_INACTIVE = 0;
 constexpr WPARAM WA_ACTIVE = 1;
@@ -90,6 +92,8 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 bool SetTimer(HWND window, UINT id, UINT periodMs);
 
 // --- runtime ---
+// Milliseconds since an arbitrary start. The device clock starts at 1000 ms; headless and in unit
+// tests (no back end) it moves only through Sleep and the replay script.
 uint32_t GetTickCount();
 void Sleep(uint32_t ms);
 // The runtime's random generator: state = state * 214013 + 2531011, draws (state >> 16) & 0x7FFF.
@@ -99,5 +103,7 @@ int RuntimeRand();
 std::string ModuleDirectory();
 // Folder the sounds and music are read from (the executable's folder, or the installed data folder).
 std::string AssetDirectory();
+// Overrides ModuleDirectory (the command line's --data-dir; tests).
+void SetDataDirectory(const std::string& dir);
 // Strings 1-3 of the program.
 const char* LoadStringResource(int id);

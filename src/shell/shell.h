@@ -42,3 +42,7 @@ void RunFrame();
 // Returns 0 when the display could not be opened.
 int StartUp(HWND window);
 void ShutDown();
+// Loads every picture of the table, the key colour and the font (part of StartUp).
+void LoadPictures();
+// Chooses the layout from what the display reports: ScreenWidth/Height, LayoutOffset, RawFrameBufferMode, DisplayMode.
+void ChooseLayout();

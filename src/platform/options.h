@@ -1,0 +1,36 @@
+// The device's command line: which back end, which profile, which data folder, which script.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct DeviceOptions {
+  std::string device = "240x320";
+  int scale = 0;  // 0: the largest integer factor that fits the desktop
+  bool fullscreen = false;
+  std::string dataDir;
+  bool hasSeed = false;
+  uint32_t seed = 0;
+  bool headless = false;
+  std::string script;
+  std::string record;
+  bool timedemo = false;
+};
+
+extern DeviceOptions Options;
+
+// Parses the command line into Options. Returns -1 to go on, or an exit code (0 after --help or
+// --version, 2 after a bad option, with one line on stderr).
+int ParseCommandLine(int argc, char** argv);
+// Sets up the device from Options: profile, back end, data folder. Returns -1 to go on, or an exit code.
+int StartDevice();
+// Closes the back end at the end of the run.
+void StopDevice();
+// The seed of this run: --seed, the script's, or else the tick count now; starts --record with it.
+uint32_t SeedForRun();
+// The seed that replaces the start-up tick count (from --seed or the script), if any.
+bool SeedOverride(uint32_t* seed);
+// The game's state as one line of JSON, for the replay script's `state` command.
+using StateReporter = std::string (*)();
+void SetStateReporter(StateReporter reporter);
+StateReporter CurrentStateReporter();

@@ -1,0 +1,17 @@
+// Records the live session as a replay script (--record FILE).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/device.h"
+
+// Starts recording into the file; false when it cannot be written.
+bool StartRecording(const std::string& path, uint32_t seed);
+void StopRecording();
+// A timer message delivered at the given clock.
+void RecordTick(uint32_t clock);
+// The game slept: the replay's clock moves by the same amount on its own.
+void RecordSleep(uint32_t ms);
+// An input message posted at the given clock.
+void RecordMessage(uint32_t clock, UINT message, WPARAM wParam, LPARAM lParam);

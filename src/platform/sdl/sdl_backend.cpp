@@ -1,0 +1,384 @@
+// The SDL back end: a desktop window showing the handheld's screen scaled up, keyboard, mouse as stylus.
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/profile.h"
+#include "platform/recorder.h"
+#include "platform/resources.h"
+#include "platform/sdl/loading_font.h"
+
+#ifndef OXTAVEL_VERSION
+#define OXTAVEL_VERSION "dev"
+#endif
+
+namespace {
+
+// Frames reach the screen at most this often; drawing goes on every tick regardless.
+constexpr uint32_t kPresentInterval = 16;
+
+// The desktop key that plays each of the handheld's roles, then every other key by its own code.
+int VirtualKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_z: return VK_APP1;
+    case SDLK_x: return VK_APP2;
+    case SDLK_c: return VK_APP3;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_BACKSPACE: return 0x08;
+    case SDLK_TAB: return 0x09;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return 0x12;
+    case SDLK_LGUI: return VK_LWIN;
+    case SDLK_RGUI: return 0x5C;
+    case SDLK_PAGEUP: return 0x21;
+    case SDLK_PAGEDOWN: return 0x22;
+    case SDLK_END: return 0x23;
+    case SDLK_HOME: return 0x24;
+    case SDLK_INSERT: return 0x2D;
+    case SDLK_DELETE: return 0x2E;
+    default: break;
+  }
+  if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + (key - SDLK_F1);
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return 0x61 + (key - SDLK_KP_1);
+  if (key == SDLK_KP_0) return 0x60;
+  return -1;
+}
+
+class SdlBackend : public Backend {
+ public:
+  SdlBackend(int scale, bool fullscreen) : scale_(scale), fullscreen_(fullscreen) {}
+
+  ~SdlBackend() override {
+    CloseWindow();
+    if (listenFd_ >= 0) close(listenFd_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  // Finds an instance already running on this display for this user; else becomes the one others find.
+  void ClaimInstance() {
+    std::string name = "oxtavel-" + std::to_string(getuid()) + "-";
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    name += display ? display : wayland ? wayland : "";
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    size_t len = std::min(name.size(), sizeof addr.sun_path - 2);
+    std::memcpy(addr.sun_path + 1, name.data(), len);  // abstract: leading zero byte
+    socklen_t size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + len);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), size) == 0) {
+      otherFd_ = fd;
+      return;
+    }
+    close(fd);
+    fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), size) != 0 || listen(fd, 4) != 0) {
+      close(fd);
+      return;
+    }
+    listenFd_ = fd;
+  }
+
+  bool SingleInstance() const override { return otherFd_ >= 0; }
+
+  void BringOtherInstanceToFront() override {
+    if (otherFd_ < 0) return;
+    const char raise = 'R';
+    if (write(otherFd_, &raise, 1) < 0) std::perror("oxtavel: cannot reach the running game");
+    close(otherFd_);
+    otherFd_ = -1;
+  }
+
+  bool OpenWindow(const char* title, int, int) override {
+    const DeviceProfile& p = CurrentProfile();
+    if (p.hasRawFrameBuffer && p.display.cxWidth == 176 && p.rawWidth == 240) {
+      width_ = p.rawWidth;
+      height_ = p.rawHeight;
+    } else {
+      width_ = static_cast<int>(p.display.cxWidth);
+      height_ = static_cast<int>(p.display.cyHeight);
+    }
+    int scale = scale_;
+    if (scale <= 0) {
+      SDL_Rect usable;
+      scale = 4;
+      if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        while (scale > 1 && (width_ * scale > usable.w || height_ * scale > usable.h - 40)) --scale;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_ * scale,
+                               height_ * scale, flags);
+    if (!window_) {
+      std::fprintf(stderr, "oxtavel: cannot open the window: %s\n", SDL_GetError());
+      return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      std::fprintf(stderr, "oxtavel: cannot draw into the window: %s\n", SDL_GetError());
+      return false;
+    }
+    SDL_RenderSetLogicalSize(renderer_, width_, height_);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    if (!texture_) {
+      std::fprintf(stderr, "oxtavel: cannot make the screen texture: %s\n", SDL_GetError());
+      return false;
+    }
+    SetIcon();
+    frame_.assign(static_cast<size_t>(width_) * height_, 0);
+    dirty_ = true;
+    Present();
+    return true;
+  }
+
+  void CloseWindow() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+
+  void ShowFrame(const uint16_t* pixels, int w, int h) override {
+    if (w != width_ || h != height_ || !pixels) return;
+    size_t n = static_cast<size_t>(w) * h;
+    // Most frames repeat the one before: only a changed picture goes to the screen.
+    if (std::memcmp(frame_.data(), pixels, n * 2) == 0) return;
+    std::memcpy(frame_.data(), pixels, n * 2);
+    dirty_ = true;
+    if (RealClock() - lastPresent_ >= kPresentInterval) Present();
+  }
+
+  void PaintText(const char* text) override {
+    std::fill(frame_.begin(), frame_.end(), 0xFFFF);
+    PaintLoadingText(frame_.data(), width_, height_, text, 0x0000);
+    dirty_ = true;
+    Present();
+  }
+
+  int AboutBox() override {
+    const SDL_MessageBoxButtonData done = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                                           1, "Done"};
+    SDL_MessageBoxData box = {};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.window = window_;
+    box.title = "About PocketOxtavel";
+    box.message = "PocketOxtavel version " OXTAVEL_VERSION
+                  "\nA strategy game for two sides on a 9 x 9 board.\nFree software; no warranty.";
+    box.numbuttons = 1;
+    box.buttons = &done;
+    int pressed = 1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) std::fprintf(stderr, "oxtavel: %s\n", SDL_GetError());
+    return 1;
+  }
+
+  uint32_t Ticks() override { return clock_; }
+
+  void Sleep(uint32_t ms) override {
+    SDL_Delay(ms);
+    clock_ += ms;
+    RecordSleep(ms);
+  }
+
+  bool WaitForWork(bool timerActive, uint32_t period) override {
+    for (;;) {
+      uint32_t now = RealClock();
+      if (dirty_ && now - lastPresent_ >= kPresentInterval) Present();
+      if (timerActive && static_cast<int32_t>(now - nextTimer_) >= 0) {
+        // A late timer does not try to catch up: one message, then the period starts again.
+        nextTimer_ = static_cast<int32_t>(now - nextTimer_) > static_cast<int32_t>(period) ? now + period
+                                                                                               : nextTimer_ + period;
+        clock_ = std::max(clock_ + 5, now);
+        RecordTick(clock_);
+        return true;
+      }
+      int32_t wait = 1000;
+      if (timerActive) wait = std::min<int32_t>(wait, static_cast<int32_t>(nextTimer_ - now));
+      if (dirty_) wait = std::min<int32_t>(wait, static_cast<int32_t>(lastPresent_ + kPresentInterval - now));
+      SDL_Event ev;
+      bool posted = false;
+      if (SDL_WaitEventTimeout(&ev, std::max<int32_t>(wait, 1))) {
+        posted |= Translate(ev);
+        while (SDL_PollEvent(&ev)) posted |= Translate(ev);
+      }
+      AnswerOtherInstances();
+      if (posted) return false;
+    }
+  }
+
+ private:
+  uint32_t RealClock() const { return 1000 + SDL_GetTicks(); }
+
+  void Post(UINT message, WPARAM w, LPARAM l) {
+    clock_ = std::max(clock_, RealClock());
+    RecordMessage(clock_, message, w, l);
+    PostMessage(nullptr, message, w, l);
+  }
+
+  // The stylus position in the handheld's screen pixels, kept on the screen.
+  LPARAM Stylus(int x, int y) {
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(renderer_, x, y, &lx, &ly);
+    int px = std::clamp(static_cast<int>(lx), 0, width_ - 1);
+    int py = std::clamp(static_cast<int>(ly), 0, height_ - 1);
+    return MakePointParam(px, py);
+  }
+
+  bool Translate(const SDL_Event& ev) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        Post(WM_DESKTOPQUIT, 0, 0);
+        return true;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        SDL_Keycode key = ev.key.keysym.sym;
+        if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT)) {
+          if (ev.type == SDL_KEYDOWN && !ev.key.repeat) ToggleFullscreen();
+          return false;
+        }
+        int vk = VirtualKey(key);
+        if (vk < 0) return false;
+        Post(ev.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(vk), 0);
+        return true;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button != SDL_BUTTON_LEFT || ev.button.which == SDL_TOUCH_MOUSEID) return false;
+        stylusDown_ = true;
+        Post(WM_LBUTTONDOWN, 0, Stylus(ev.button.x, ev.button.y));
+        return true;
+      case SDL_MOUSEMOTION:
+        // A stylus moves only while it touches the screen: a hovering mouse says nothing.
+        if (!stylusDown_ || ev.motion.which == SDL_TOUCH_MOUSEID) return false;
+        Post(WM_MOUSEMOVE, 0, Stylus(ev.motion.x, ev.motion.y));
+        return true;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.button != SDL_BUTTON_LEFT || !stylusDown_) return false;
+        stylusDown_ = false;
+        Post(WM_LBUTTONUP, 0, Stylus(ev.button.x, ev.button.y));
+        return true;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          // Minimising is the handheld's "another program came to the front".
+          Post(WM_ACTIVATE, WA_INACTIVE, 0);
+          return true;
+        }
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          dirty_ = true;
+        }
+        return false;
+      default:
+        return false;
+    }
+  }
+
+  void Present() {
+    if (!renderer_ || !texture_) return;
+    SDL_UpdateTexture(texture_, nullptr, frame_.data(), width_ * 2);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    lastPresent_ = RealClock();
+    dirty_ = false;
+  }
+
+  void ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    dirty_ = true;
+  }
+
+  void SetIcon() {
+    for (const EmbeddedResource* r = kEmbeddedBitmaps; r->data; ++r) {
+      if (r->id != 101) continue;
+      SDL_Surface* icon = SDL_LoadBMP_RW(SDL_RWFromConstMem(r->data, static_cast<int>(r->size)), 1);
+      if (!icon) return;
+      SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 128, 0, 128));
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
+
+  void AnswerOtherInstances() {
+    if (listenFd_ < 0) return;
+    int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) return;
+    close(fd);
+    if (window_) {
+      SDL_RestoreWindow(window_);
+      SDL_RaiseWindow(window_);
+    }
+  }
+
+  int scale_;
+  bool fullscreen_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 240;
+  int height_ = 320;
+  std::vector<uint16_t> frame_;
+  bool dirty_ = false;
+  uint32_t lastPresent_ = 0;
+  uint32_t nextTimer_ = 0;
+  uint32_t clock_ = 1000;
+  bool stylusDown_ = false;
+  int listenFd_ = -1;
+  int otherFd_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen) {
+  // Desktops find the game's icon and name through the window class.
+  setenv("SDL_VIDEO_X11_WMCLASS", "oxtavel", 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "oxtavel", 0);
+  const char* wanted = std::getenv("SDL_VIDEODRIVER");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "oxtavel: no display found (%s); to run without one: oxtavel --headless --script FILE\n",
+                 SDL_GetError());
+    return nullptr;
+  }
+  // With no display SDL quietly falls back to drawing off screen, where nobody would see the game.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool invisible = driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"));
+  if (invisible && !(wanted && *wanted)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    std::fprintf(stderr, "oxtavel: no display found; to run without one: oxtavel --headless --script FILE\n");
+    return nullptr;
+  }
+  SDL_EnableScreenSaver();
+  auto backend = std::make_unique<SdlBackend>(scale, fullscreen);
+  backend->ClaimInstance();
+  return backend;
+}

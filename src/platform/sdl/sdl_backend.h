@@ -1,0 +1,9 @@
+// The SDL back end: a desktop window showing the handheld's screen scaled up, keyboard, mouse as stylus.
+#pragma once
+
+#include <memory>
+
+#include "platform/backend.h"
+
+// Null, with one line on stderr, when there is no usable display.
+std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen);

@@ -1,0 +1,121 @@
+// Keys and stylus: custom keys, the binding of keys, taps turned into activations, the game's requests.
+#include "shell/input.h"
+
+#include "game/turn.h"
+#include "screens/menu.h"
+#include "shell/shell.h"
+
+// The six custom keys (-10 = unassigned).
+int16_t KeyLeft = -10;
+int16_t KeyRight = -10;
+int16_t KeyUp = -10;
+int16_t KeyDown = -10;
+int16_t KeyPlay = -10;
+int16_t KeyExit = -10;
+// Which custom key the binding screen asks for next.
+int32_t BindingIndex = 0;
+// Set by the menu frame when a tap hit an entry.
+int32_t PendingActivate = 0;
+// The last stylus release the menus have not consumed.
+int32_t TapX = 0;
+int32_t TapY = 0;
+// 1 until the next menu frame has seen the release.
+int32_t TapWaiting = 0;
+
+// Shift, the Windows key and F21 reach no screen.
+static bool Ignored(int32_t key) { return key == 16 || key == 91 || key == 132; }
+
+bool ConvertPendingTap(UINT* message, WPARAM* wParam, LPARAM* lParam) {
+  bool converted = false;
+  if (PendingActivate == 1) {
+    *message = WM_KEYDOWN;
+    *wParam = static_cast<WPARAM>(static_cast<uint16_t>(InMenu == 1 ? DefaultKeys.vkStart : DefaultKeys.vkA));
+    *lParam = 0;
+    converted = true;
+  }
+  if (TapX != 0 && TapWaiting == 0) {
+    TapX = 0;
+    *message = WM_KEYDOWN;
+    *wParam = static_cast<WPARAM>(static_cast<uint16_t>(DefaultKeys.vkA));
+    *lParam = 0;
+    converted = true;
+  }
+  return converted;
+}
+
+// Takes the key as the next custom key unless it is bound already.
+static void BindKey(int16_t key) {
+  if (key == KeyLeft || key == KeyRight || key == KeyUp || key == KeyDown || key == KeyPlay || key == KeyExit) return;
+  int16_t* slots[6] = {&KeyLeft, &KeyRight, &KeyUp, &KeyDown, &KeyPlay, &KeyExit};
+  if (BindingIndex < 0 || BindingIndex > 5) BindingIndex = 0;
+  *slots[BindingIndex] = key;
+  if (++BindingIndex == 6) BindingMode = 0;
+}
+
+// In a game a key only sets a request; the first matching row wins.
+static void GameKey(int16_t key) {
+  const GXKeyList& d = DefaultKeys;
+  if (key == KeyExit)
+    SwitchPage(MenuPage, MenuItem);
+  else if (key == KeyLeft || key == d.vkLeft)
+    HeldLeft = 1;
+  else if (key == KeyRight || key == d.vkRight)
+    HeldRight = 1;
+  else if (key == KeyPlay)
+    ActionRequest = 1;
+  else if (key == KeyUp || key == d.vkUp)
+    HeldUp = 1;
+  else if (key == KeyDown || key == d.vkDown)
+    HeldDown = 1;
+  else if (key == d.vkA || key == d.vkB)
+    SwitchPage(MenuPage, MenuItem);
+}
+
+void HandleKeyDown(int32_t code) {
+  int16_t key = static_cast<int16_t>(code);
+  if (Ignored(key)) return;
+  if (BindingMode == 1)
+    BindKey(key);
+  else if (InMenu == 1)
+    MenuKey(key);
+  else
+    GameKey(key);
+}
+
+void HandleKeyUp(int32_t code) {
+  int16_t key = static_cast<int16_t>(code);
+  if (Ignored(key) || BindingMode == 1) return;
+  const GXKeyList& d = DefaultKeys;
+  if (key == KeyLeft || key == d.vkLeft) HeldLeft = 0;
+  if (key == KeyRight || key == d.vkRight) HeldRight = 0;
+  if (key == KeyUp || key == d.vkUp) HeldUp = 0;
+  if (key == KeyDown || key == d.vkDown) HeldDown = 0;
+}
+
+void HandleStylus(UINT message, int32_t x, int32_t y) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      if (InMenu == 0) StylusDown(x, y);
+      TapX = TapY = 0;
+      break;
+    case WM_MOUSEMOVE:
+      if (InMenu == 0) StylusMoved(x, y);
+      TapX = TapY = 0;
+      break;
+    case WM_LBUTTONUP:
+      TapWaiting = 1;
+      TapX = x;
+      TapY = y;
+      if (MenuPage == 2) {
+        SwitchPage(0, 0);
+        TapX = TapY = 0;
+      }
+      if (InMenu == 0) {
+        TapX = TapY = 0;
+        StylusUp();
+      }
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,116 @@
+// Start-up and shutdown: the layout, the display, the splash, the pictures, font, sound and settings.
+#include "audio/audio.h"
+#include "platform/options.h"
+#include "platform/resources.h"
+#include "screens/binding.h"
+#include "screens/font.h"
+#include "screens/menu.h"
+#include "shell/shell.h"
+#include "storage/settings.h"
+
+// 20 on the 176 x 220 layout, 0 on every other.
+int32_t LayoutOffset = 0;
+// The layout number handed to SetDisplayMode: 3 raw frame buffer, 1 small, 2 height 240, else 0.
+int32_t DisplayMode = 0;
+
+// Pictures kept for the whole run.
+Image* SplashImage = nullptr;
+Image* LogoStrip = nullptr;
+Image* BindingImage = nullptr;
+Image* TextureImage = nullptr;
+Image* BottomBar = nullptr;
+Image* TitleBanner = nullptr;
+Image* ItemPlank = nullptr;
+Image* SelectedPlank = nullptr;
+Image* BoardImage = nullptr;
+Image* PieceSheet = nullptr;
+// The transparent colour of the keyed pictures.
+uint16_t SpriteKeyColour = 0;
+// The display API's default keys.
+GXKeyList DefaultKeys = {};
+
+// Loads a bitmap resource as an image in the display's format (null when it cannot be had).
+static Image* LoadPicture(int id) {
+  HBITMAP bitmap = LoadBitmapResource(id);
+  Image* image = BackBuffer.ImageFromBitmap(bitmap);
+  DeleteBitmap(bitmap);
+  return image;
+}
+
+// Replaces a kept picture (start-up runs once; tests bring the device up again and again).
+static void Reload(Image** slot, int id) {
+  ReleaseImage(*slot);
+  *slot = LoadPicture(id);
+}
+
+void ChooseLayout() {
+  uint32_t width = DisplayBuffer.properties.cxWidth;
+  uint32_t height = DisplayBuffer.properties.cyHeight;
+  QueryRawFrameBuffer(&RawFrameBuffer);
+  RawFrameBufferMode = 0;
+  LayoutOffset = 0;
+  if (width == 176 && RawFrameBuffer.cxPixels == 240) {
+    RawFrameBufferMode = 1;
+  } else if (width == 176) {
+    ScreenWidth = 176;
+    ScreenHeight = 220;
+    LayoutOffset = 20;
+  } else if (height == 240) {
+    ScreenHeight = 240;
+  }
+  DisplayMode = RawFrameBufferMode ? 3 : LayoutOffset == 20 ? 1 : ScreenHeight == 240 ? 2 : 0;
+  BackBuffer.SetDisplayMode(DisplayMode);
+  if (RawFrameBufferMode) QueryRawFrameBuffer(&RawFrameBuffer);
+}
+
+void LoadPictures() {
+  Reload(&LogoStrip, 253);
+  Reload(&BindingImage, 204);
+  Reload(&TextureImage, 247);
+  Reload(&BottomBar, 248);
+  Reload(&TitleBanner, 249);
+  Reload(&ItemPlank, 250);
+  Reload(&SelectedPlank, 251);
+  Reload(&BoardImage, 336);
+  Reload(&PieceSheet, 337);
+  SpriteKeyColour = BackBuffer.ColorFromRGB(0x800080);
+  LoadFont();
+}
+
+int StartUp(HWND window) {
+  ChooseLayout();
+  uint32_t seed = SeedForRun();
+  RuntimeSeed(seed);
+  // The window already has the screen's size; the desktop has no task bar to hide from it.
+  GXOpenInput();
+  if (!RawFrameBufferMode && !GXOpenDisplay(window, GX_FULLSCREEN)) return 0;
+  DefaultKeys = GXGetDefaultKeys(GX_NORMALKEYS);
+
+  // The black backdrop every frame starts from.
+  Image* black = LoadPicture(308);
+  Backdrop.AllocateOffscreen();
+  Backdrop.DrawImage(0, 0, ScreenWidth, ScreenHeight, black, 0, 0);
+  ReleaseImage(black);
+
+  // The splash goes up before the rest loads, so the screen shows something at once.
+  Reload(&SplashImage, 302);
+  BackBuffer.AllocateOffscreen();
+  BackBuffer.CopyFrom(Backdrop);
+  ClearToBlack();
+  BackBuffer.DrawImageBlended(ScreenWidth / 2 - 88, LayoutOffset == 20 ? 42 : 92, 176, 135, SplashImage, 0, kNoKey, 0,
+                              0);
+  PresentFrame();
+
+  LoadPictures();
+  OpenSpeaker();
+  LoadSounds();
+  LoadSettings();
+  SwitchPage(0, 0);
+  StartMusic();
+  return 1;
+}
+
+void ShutDown() {
+  GXCloseDisplay();
+  GXCloseInput();
+}
