@@ -1,2 +1,16 @@
 // Shared helpers for the unit tests.
 #pragma once
+
+#include <cstdint>
+#include <string>
+
+// Brings the emulated device up as start-up would for the named profile ("240x320", "240x240",
+// "176x220", "176-raw240", "240x320-rotated"): layout globals, buffers, open display, every
+// picture, the key colour and the font. Safe to call again with another profile.
+void SetUpScreen(const char* profileName = "240x320");
+
+// The upright picture last shown by the device, as RGB565, and its size.
+const uint16_t* LastFrame(int* width, int* height);
+
+// A fresh empty temporary folder, removed at process exit.
+std::string MakeTempDir();

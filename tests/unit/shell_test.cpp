@@ -1,0 +1,208 @@
+// The shell: message ordering of the loop, frame dispatch, key and stylus handling, conversions.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/state.h"
+#include "game/turn.h"
+#include "platform/backend.h"
+#include "platform/device.h"
+#include "screens/menu.h"
+#include "shell/input.h"
+#include "shell/shell.h"
+#include "test_support.h"
+
+namespace {
+
+// A back end that answers the timer each time it is asked, and posts one key on the first wait.
+class ScriptedBackend : public Backend {
+ public:
+  bool OpenWindow(const char*, int, int) override { return true; }
+  void CloseWindow() override {}
+  void ShowFrame(const uint16_t*, int, int) override {}
+  bool WaitForWork(bool, uint32_t) override {
+    ++waits;
+    if (waits == 1) {
+      PostMessage(nullptr, WM_KEYDOWN, 'K', 0);
+      return false;
+    }
+    return true;
+  }
+  uint32_t Ticks() override { return 1000; }
+  void Sleep(uint32_t) override {}
+  void PaintText(const char*) override {}
+  int AboutBox() override { return 1; }
+  bool SingleInstance() const override { return false; }
+  int waits = 0;
+};
+
+LRESULT RecordingProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+void ResetInput() {
+  KeyLeft = KeyRight = KeyUp = KeyDown = KeyPlay = KeyExit = -10;
+  BindingMode = 0;
+  BindingIndex = 0;
+  PendingActivate = 0;
+  TapX = TapY = TapWaiting = 0;
+  ActionRequest = HeldUp = HeldDown = HeldLeft = HeldRight = 0;
+  DefaultKeys = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_APP1, VK_APP2, VK_APP3, VK_RETURN};
+}
+
+}  // namespace
+
+TEST(MessageLoop, PostedMessagesComeBeforeTheTimerAndOnlyOneTimerWaits) {
+  ScriptedBackend backend;
+  SetBackend(&backend);
+  HWND w = CreateDeviceWindow("c", "t", RecordingProc);
+  SetTimer(w, 10, 5);
+  PostMessage(w, WM_COMMAND, 7, 0);
+  MSG m;
+  ASSERT_TRUE(GetMessage(&m));
+  EXPECT_EQ(m.message, WM_COMMAND);  // waiting before any timer
+  ASSERT_TRUE(GetMessage(&m));
+  EXPECT_EQ(m.message, WM_KEYDOWN);  // the back end's input, posted on its first wait
+  ASSERT_TRUE(GetMessage(&m));
+  EXPECT_EQ(m.message, WM_TIMER);
+  EXPECT_EQ(m.wParam, 10u);
+  PostMessage(w, WM_KEYUP, 'K', 0);
+  ASSERT_TRUE(GetMessage(&m));
+  EXPECT_EQ(m.message, WM_KEYUP);
+  PostQuitMessage(3);
+  EXPECT_FALSE(GetMessage(&m));
+  EXPECT_EQ(m.message, WM_QUIT);
+  EXPECT_EQ(m.wParam, 3u);
+  SetBackend(nullptr);
+}
+
+TEST(MessageLoop, AcceleratorsTurnCtrlAAndCtrlQIntoCommands) {
+  struct Case {
+    WPARAM key;
+    bool translated;
+  } cases[] = {{'A', true}, {'Q', true}, {'B', false}};
+  for (const Case& c : cases) {
+    MSG ctrl = {nullptr, WM_KEYDOWN, VK_CONTROL, 0};
+    EXPECT_FALSE(TranslateAccelerator(nullptr, &ctrl));
+    MSG key = {nullptr, WM_KEYDOWN, c.key, 0};
+    EXPECT_EQ(TranslateAccelerator(nullptr, &key), c.translated) << static_cast<char>(c.key);
+    MSG up = {nullptr, WM_KEYUP, VK_CONTROL, 0};
+    TranslateAccelerator(nullptr, &up);
+  }
+  MSG plain = {nullptr, WM_KEYDOWN, 'A', 0};
+  EXPECT_FALSE(TranslateAccelerator(nullptr, &plain));  // A without Ctrl is a key
+}
+
+TEST(FrameDispatch, BindingBeforeMenuBeforeGame) {
+  SetUpScreen("240x320");
+  ResetInput();
+  // The menu frame marks a waiting tap as seen; the binding screen leaves it alone.
+  BindingMode = 1;
+  InMenu = 1;
+  TapWaiting = 1;
+  RunFrame();
+  EXPECT_EQ(TapWaiting, 1);
+  BindingMode = 0;
+  RunFrame();
+  EXPECT_EQ(TapWaiting, 0);
+  // A game frame moves the blink clock; a menu frame does not.
+  NewGame();
+  InMenu = 0;
+  SecondMark = 0;
+  BlinkPhase = 0;
+  Sleep(10);
+  RunFrame();
+  EXPECT_NE(BlinkPhase, 0u);
+  InMenu = 1;
+}
+
+TEST(Keys, IgnoredCodesReachNoScreen) {
+  ResetInput();
+  BindingMode = 1;
+  for (int code : {16, 91, 132}) MainWindowProc(nullptr, WM_KEYDOWN, static_cast<WPARAM>(code), 0);
+  EXPECT_EQ(BindingIndex, 0);
+  EXPECT_EQ(KeyLeft, -10);
+}
+
+TEST(Keys, BindingTakesSixKeysInOrderAndRefusesABoundKey) {
+  ResetInput();
+  BindingMode = 1;
+  const int keys[] = {'J', 'J', 'L', 'I', 'K', VK_SPACE, VK_ESCAPE};
+  for (int k : keys) MainWindowProc(nullptr, WM_KEYDOWN, static_cast<WPARAM>(k), 0);
+  EXPECT_EQ(BindingMode, 0);
+  EXPECT_EQ(KeyLeft, 'J');
+  EXPECT_EQ(KeyRight, 'L');  // the second J was refused: the same prompt stayed
+  EXPECT_EQ(KeyUp, 'I');
+  EXPECT_EQ(KeyDown, 'K');
+  EXPECT_EQ(KeyPlay, VK_SPACE);
+  EXPECT_EQ(KeyExit, VK_ESCAPE);
+}
+
+TEST(Keys, CustomRowsComeBeforeTheDisplayKeysInAGame) {
+  SetUpScreen("240x320");
+  ResetInput();
+  NewGame();
+  InMenu = 0;
+  KeyLeft = VK_UP;  // Left bound to the display's Up key
+  KeyPlay = VK_APP1;
+  MainWindowProc(nullptr, WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(HeldLeft, 1);
+  EXPECT_EQ(HeldUp, 0);
+  MainWindowProc(nullptr, WM_KEYDOWN, VK_APP1, 0);
+  EXPECT_EQ(ActionRequest, 1);
+  EXPECT_EQ(InMenu, 0);  // A is Play now, not the way out
+  MainWindowProc(nullptr, WM_KEYUP, VK_UP, 0);
+  EXPECT_EQ(HeldLeft, 0);
+  MainWindowProc(nullptr, WM_KEYDOWN, VK_APP2, 0);
+  EXPECT_EQ(InMenu, 1);  // B still leaves the game
+}
+
+TEST(Stylus, ReleaseAtXZeroIsNoTapAndAWaitingTapBecomesAnActivation) {
+  SetUpScreen("240x320");
+  ResetInput();
+  SwitchPage(0, 0);
+  MainWindowProc(nullptr, WM_LBUTTONUP, 0, MakePointParam(0, 120));
+  MainWindowProc(nullptr, WM_TIMER, 10, 0);  // the menu frame sees the release
+  EXPECT_EQ(TapX, 0);
+  EXPECT_EQ(MenuPage, 0);
+  // A release between the bands is left waiting; the next message activates the highlighted entry.
+  MainWindowProc(nullptr, WM_LBUTTONUP, 0, MakePointParam(220, 300));
+  MainWindowProc(nullptr, WM_TIMER, 10, 0);
+  EXPECT_NE(TapX, 0);
+  MainWindowProc(nullptr, WM_TIMER, 10, 0);  // eaten by the conversion: Play activates
+  EXPECT_EQ(MenuPage, 1);
+  EXPECT_EQ(TapX, 0);
+}
+
+TEST(Stylus, ATapOnAnEntryIsActivatedByTheNextMessageWhateverItIs) {
+  SetUpScreen("240x320");
+  ResetInput();
+  SwitchPage(0, 0);
+  MainWindowProc(nullptr, WM_LBUTTONUP, 0, MakePointParam(50, 75 + 41 * 2 + 10));  // on "Help"
+  MainWindowProc(nullptr, WM_TIMER, 10, 0);
+  EXPECT_EQ(PendingActivate, 1);
+  EXPECT_EQ(MenuItem, 2);
+  MainWindowProc(nullptr, WM_KEYUP, VK_DOWN, 0);  // any message carries the activation
+  EXPECT_EQ(PendingActivate, 0);
+  EXPECT_EQ(MenuPage, 2);
+}
+
+TEST(Sources, NoGameFileIncludesSdl) {
+  namespace fs = std::filesystem;
+  const fs::path src = fs::path(OXTAVEL_SOURCE_DIR) / "src";
+  int checked = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    if (!entry.is_regular_file()) continue;
+    fs::path rel = fs::relative(entry.path(), src);
+    if (*rel.begin() == "platform") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      bool include = line.find("#include") != std::string::npos;
+      EXPECT_FALSE(include && line.find("SDL") != std::string::npos) << rel << ": " << line;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 10);
+}
