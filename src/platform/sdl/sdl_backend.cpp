@@ -18,6 +18,7 @@
 #include "platform/recorder.h"
 #include "platform/resources.h"
 #include "platform/sdl/loading_font.h"
+#include "platform/sdl/pad.h"
 
 #ifndef OXTAVEL_VERSION
 #define OXTAVEL_VERSION "dev"
@@ -296,8 +297,14 @@ class SdlBackend : public Backend {
           dirty_ = true;
         }
         return false;
-      default:
-        return false;
+      default: {
+        bool posted = false;
+        for (const PadKey& k : pads_.Translate(ev)) {
+          Post(k.down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(k.key), 0);
+          posted = true;
+        }
+        return posted;
+      }
     }
   }
 
@@ -342,6 +349,7 @@ class SdlBackend : public Backend {
 
   int scale_;
   bool fullscreen_;
+  PadInput pads_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

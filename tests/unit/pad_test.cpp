@@ -1,0 +1,71 @@
+// Game controllers: a virtual pad's buttons and stick reach the game as the handheld's keys.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/sdl/pad.h"
+
+namespace {
+
+// Drains SDL's queue through the pad translation.
+std::vector<PadKey> Pump(PadInput& pads) {
+  std::vector<PadKey> all;
+  SDL_Event ev;
+  SDL_JoystickUpdate();
+  SDL_PumpEvents();
+  while (SDL_PollEvent(&ev))
+    for (const PadKey& k : pads.Translate(ev)) all.push_back(k);
+  return all;
+}
+
+}  // namespace
+
+TEST(Pad, VirtualControllerButtonsAndStickBecomeKeys) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  PadInput pads;
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  Pump(pads);  // the pad arrives as a hot-plug
+  SDL_Joystick* joy = SDL_JoystickOpen(index);
+  ASSERT_NE(joy, nullptr);
+
+  struct Case {
+    int button;
+    int key;
+  } cases[] = {{SDL_CONTROLLER_BUTTON_A, VK_APP1},          {SDL_CONTROLLER_BUTTON_B, VK_APP2},
+               {SDL_CONTROLLER_BUTTON_X, VK_APP3},          {SDL_CONTROLLER_BUTTON_START, VK_RETURN},
+               {SDL_CONTROLLER_BUTTON_DPAD_UP, VK_UP},      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, VK_LEFT}};
+  for (const Case& c : cases) {
+    SDL_JoystickSetVirtualButton(joy, c.button, 1);
+    std::vector<PadKey> down = Pump(pads);
+    SDL_JoystickSetVirtualButton(joy, c.button, 0);
+    std::vector<PadKey> up = Pump(pads);
+    ASSERT_EQ(down.size(), 1u) << "button " << c.button;
+    EXPECT_TRUE(down[0].down);
+    EXPECT_EQ(down[0].key, c.key);
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_FALSE(up[0].down);
+    EXPECT_EQ(up[0].key, c.key);
+  }
+  EXPECT_EQ(PadButtonKey(SDL_CONTROLLER_BUTTON_Y), -1);
+
+  // The stick presses past its threshold, holds through small wobbles, and releases near rest.
+  SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+  std::vector<PadKey> right = Pump(pads);
+  ASSERT_EQ(right.size(), 1u);
+  EXPECT_EQ(right[0].key, VK_RIGHT);
+  EXPECT_TRUE(right[0].down);
+  SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, 14000);
+  EXPECT_TRUE(Pump(pads).empty());
+  SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  std::vector<PadKey> rest = Pump(pads);
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_FALSE(rest[0].down);
+
+  SDL_JoystickClose(joy);
+  SDL_JoystickDetachVirtual(index);
+  Pump(pads);
+}
