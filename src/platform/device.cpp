@@ -187,22 +187,28 @@ static std::string ExecutableDirectory() {
   return slash == std::string::npos ? std::string(".") : s.substr(0, slash ? slash : 1);
 }
 
-// An installed game finds no Sounds/ beside itself; its data come from the folder fixed at build time.
-static bool RunningInstalled() {
+// The installed data folder: found beside the executable's folder as fixed at build time
+// (so an installed tree can be moved), or at its absolute place; empty when not installed.
+static std::string InstalledDataDirectory() {
   std::error_code ec;
-  if (std::filesystem::is_directory(ExecutableDirectory() + "/Sounds", ec)) return false;
-#ifdef OXTAVEL_DATA_DIR
-  return std::filesystem::is_directory(std::string(OXTAVEL_DATA_DIR) + "/Sounds", ec);
-#else
-  return false;
+  std::string exe = ExecutableDirectory();
+  if (std::filesystem::is_directory(exe + "/Sounds", ec) || std::filesystem::is_directory(exe + "/Musics", ec))
+    return {};
+#ifdef OXTAVEL_DATA_FROM_BIN
+  std::string relative = exe + "/" + OXTAVEL_DATA_FROM_BIN;
+  if (std::filesystem::is_directory(relative + "/Sounds", ec)) return relative;
 #endif
+#ifdef OXTAVEL_DATA_DIR
+  if (std::filesystem::is_directory(std::string(OXTAVEL_DATA_DIR) + "/Sounds", ec)) return OXTAVEL_DATA_DIR;
+#endif
+  return {};
 }
 
+static bool RunningInstalled() { return !InstalledDataDirectory().empty(); }
+
 std::string AssetDirectory() {
-#ifdef OXTAVEL_DATA_DIR
-  if (RunningInstalled()) return OXTAVEL_DATA_DIR;
-#endif
-  return ExecutableDirectory();
+  std::string installed = InstalledDataDirectory();
+  return installed.empty() ? ExecutableDirectory() : installed;
 }
 
 std::string ModuleDirectory() {

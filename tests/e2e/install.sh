@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs into a temporary prefix, validates the desktop files, and runs the installed game
+# headless from another folder: data from the installed tree, settings in the user's data folder.
+set -u
+bin=$1 src=$2 build=$3
+fail=0
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; exit 1; }
+app=org.pocketoxtavel.PocketOxtavel
+for f in bin/oxtavel share/games/oxtavel/Sounds/smenu.wav share/games/oxtavel/Musics/mainmenu.tkm \
+         share/applications/$app.desktop share/metainfo/$app.metainfo.xml share/man/man6/oxtavel.6; do
+  [ -e "$tmp/prefix/$f" ] && echo "ok: installed $f" || { echo "FAIL: missing $f"; fail=1; }
+done
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$tmp/prefix/share/applications/$app.desktop" && echo "ok: desktop entry" || fail=1
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net --explain "$tmp/prefix/share/metainfo/$app.metainfo.xml" && echo "ok: metainfo" || fail=1
+fi
+if command -v man >/dev/null; then
+  MANWIDTH=80 man -l "$tmp/prefix/share/man/man6/oxtavel.6" 2>/dev/null | grep -q -- "--data-dir" \
+    && echo "ok: man page" || { echo "FAIL: man page does not render the options"; fail=1; }
+fi
+mkdir -p "$tmp/elsewhere" "$tmp/home"
+cd "$tmp/elsewhere"
+printf 'tick 3\nstate\nkey DOWN\nkey DOWN\nkey DOWN\nkey START\ntick 2\n' >script.txt
+HOME="$tmp/home" XDG_DATA_HOME= "$tmp/prefix/bin/oxtavel" --headless --script script.txt >out.txt 2>err.txt
+code=$?
+[ $code = 0 ] && echo "ok: installed game ran" || { echo "FAIL: exit $code"; cat err.txt; fail=1; }
+grep -q '"inMenu":1' out.txt && echo "ok: state from installed game" || { echo "FAIL: no state"; fail=1; }
+for f in record.dat sound.dat career.dat keys.dat keys2.dat keys3.dat; do
+  [ -f "$tmp/home/.local/share/oxtavel/$f" ] && echo "ok: $f in the user's data folder" \
+    || { echo "FAIL: $f not in ~/.local/share/oxtavel"; fail=1; }
+done
+[ -z "$(ls "$tmp/prefix/bin" | grep -v '^oxtavel$')" ] && echo "ok: nothing written beside the executable" \
+  || { echo "FAIL: files beside the installed executable"; ls "$tmp/prefix/bin"; fail=1; }
+exit $fail
