@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The real SDL window under Xvfb, driven by real X input: menus, a one-player game with a mouse
+# press-drag-release, leaving it, Exit. Every screenshot, reduced by the window's scale, must equal
+# a headless frame of the same input. Also: a second start finds the first and exits 0.
+set -u
+bin=$1
+framecmp=${FRAMECMP:?}
+for tool in Xvfb xdotool import; do
+  command -v $tool >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+tmp=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail=0
+scale=2
+
+# A display of our own, so tests can run beside a desktop.
+for n in $(seq 90 140); do
+  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+  Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+  [ -e /tmp/.X11-unix/X$n ] && break
+  kill $xvfb_pid 2>/dev/null; xvfb_pid=
+done
+[ -n "$xvfb_pid" ] || { echo "FAIL: cannot start Xvfb"; exit 1; }
+export DISPLAY=:$n
+export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+
+mkdir -p "$tmp/data" "$tmp/live" "$tmp/ref"
+"$bin" --scale $scale --seed 7 --data-dir "$tmp/data" >"$tmp/game.log" 2>&1 &
+game_pid=$!
+wid=
+for _ in $(seq 100); do
+  wid=$(xdotool search --name '^PocketOxtavel$' 2>/dev/null | head -1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || { echo "FAIL: no window"; cat "$tmp/game.log"; exit 1; }
+sleep 1.5
+shot() { import -window "$wid" "$tmp/live/$1.png"; }
+key() { xdotool key --window "$wid" "$@"; sleep 0.4; }
+
+# A second start on the same display finds the first, brings it forward and exits 0.
+timeout -k 2 10 "$bin" --data-dir "$tmp/data" >"$tmp/second.log" 2>&1
+code=$?
+[ $code = 0 ] && kill -0 $game_pid 2>/dev/null && echo "ok: second start exits 0, the first runs on" \
+  || { echo "FAIL: second start: exit $code"; cat "$tmp/second.log"; fail=1; }
+
+shot main
+key Return
+shot play
+key Return
+xdotool mousemove --window "$wid" $((16 * scale)) $((244 * scale)) mousedown 1; sleep 0.3
+xdotool mousemove --window "$wid" $((16 * scale)) $((140 * scale)); sleep 0.3
+xdotool mouseup 1; sleep 0.5
+shot game
+key x
+shot back
+key Left Down Down Down
+key Return
+for _ in $(seq 60); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $game_pid 2>/dev/null; then echo "FAIL: the game did not end after Exit"; fail=1; else
+  wait $game_pid; code=$?; game_pid=
+  [ $code = 0 ] && echo "ok: Exit ends the game with code 0" || { echo "FAIL: exit code $code"; fail=1; }
+fi
+for f in record.dat sound.dat career.dat keys.dat keys2.dat keys3.dat; do
+  [ -s "$tmp/data/$f" ] && echo "ok: $f written at Exit" || { echo "FAIL: $f not written"; fail=1; }
+done
+
+# The same input, headless.
+{
+  echo "seed 7"; echo "tick 2"; echo "shot $tmp/ref/main.png"
+  echo "key START"; echo "tick 2"; echo "shot $tmp/ref/play.png"
+  echo "key START"; echo "tick 2"
+  echo "press 16 244"; echo "tick 2"; echo "drag 16 140"; echo "tick 2"; echo "release 16 140"; echo "tick 2"
+  for i in $(seq 30); do echo "tick 10"; echo "shot $tmp/ref/game$i.png"; done
+  echo "key B"; echo "tick 2"; echo "shot $tmp/ref/back.png"
+} >"$tmp/same.txt"
+"$bin" --headless --data-dir "$tmp/ref" --script "$tmp/same.txt" >/dev/null 2>"$tmp/headless.log" \
+  || { echo "FAIL: headless run"; cat "$tmp/headless.log"; fail=1; }
+for name in main play back; do
+  "$framecmp" "$tmp/live/$name.png" $scale "$tmp/ref/$name.png" || fail=1
+done
+"$framecmp" "$tmp/live/game.png" $scale "$tmp"/ref/game*.png || fail=1
+[ $fail = 0 ] && echo "window test passed"
+exit $fail
