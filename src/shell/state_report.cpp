@@ -8,9 +8,23 @@
 
 std::string GameStateJson() {
   std::string s = "{";
-  auto num = [&](const char* key, long v) { s += "\"" + std::string(key) + "\":" + std::to_string(v) + ","; };
+  auto name = [&](const char* key) {
+    s += '"';
+    s += key;
+    s += "\":";
+  };
+  auto num = [&](const char* key, long v) {
+    name(key);
+    s += std::to_string(v);
+    s += ',';
+  };
   auto pair = [&](const char* key, long a, long b) {
-    s += "\"" + std::string(key) + "\":[" + std::to_string(a) + "," + std::to_string(b) + "],";
+    name(key);
+    s += '[';
+    s += std::to_string(a);
+    s += ',';
+    s += std::to_string(b);
+    s += "],";
   };
   num("inMenu", InMenu);
   num("bindingMode", BindingMode);
@@ -36,7 +50,12 @@ std::string GameStateJson() {
     for (int c = 0; c < kBoardSize; ++c) s += CaptureMarks[r][c] ? '1' : '0';
     s += "\"";
   }
-  s += "],\"keys\":[" + std::to_string(KeyLeft) + "," + std::to_string(KeyRight) + "," + std::to_string(KeyUp) + "," +
-       std::to_string(KeyDown) + "," + std::to_string(KeyPlay) + "," + std::to_string(KeyExit) + "]}";
+  s += "],\"keys\":[";
+  const int16_t keys[6] = {KeyLeft, KeyRight, KeyUp, KeyDown, KeyPlay, KeyExit};
+  for (int i = 0; i < 6; ++i) {
+    if (i) s += ',';
+    s += std::to_string(keys[i]);
+  }
+  s += "]}";
   return s;
 }
