@@ -1,31 +1,186 @@
-// Sound library over the mixer (placeholder: silent).
+// The sound library over SDL2_mixer: effects on mixer channels, the module on the music stream.
 #include "platform/hss.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+// The speaker that holds the mixer open (the mixer is one per process), or null while closed.
+static hssSpeaker* ActiveSpeaker = nullptr;
+// The module the music stream is playing, so that a volume change reaches it at once.
+static const hssMusic* PlayingMusic = nullptr;
+
+// The game hands volumes over as unsigned; one read from a damaged file can be a small negative
+// number seen as unsigned. Those mean "below the scale", everything else is cut to the scale.
+static unsigned ClampVolume(unsigned v, unsigned max) {
+  if (static_cast<int>(v) < 0) return 0;
+  return v > max ? max : v;
+}
+
+// The library's scales onto the mixer's 0-128. Effects: the sound's 0-64 times the speaker's
+// 0-32, so the menu click at 64 with the speaker at 32 plays at full scale. Music: the
+// module's 0-64 times the speaker's 0-64, so the menu music at 20 with the speaker at 64
+// comes out at 40 of 128, about a third of full amplitude: under a click, never lost under it.
+static int MixerSoundVolume(unsigned v) { return static_cast<int>(v * MIX_MAX_VOLUME / 64); }
+static int MixerChannelVolume(unsigned v) { return static_cast<int>(v * MIX_MAX_VOLUME / 32); }
+static int MixerMusicVolume(unsigned music, unsigned speaker) {
+  return static_cast<int>((music * speaker * MIX_MAX_VOLUME + 64 * 64 / 2) / (64 * 64));
+}
+
 hssSound::hssSound() = default;
-hssSound::~hssSound() = default;
-int hssSound::load(const std::string&) { return 0; }
+
+hssSound::~hssSound() {
+  if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+}
+
+int hssSound::load(const std::string& path) {
+  if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+  chunk_ = nullptr;
+  // Decoding converts to the device's format, so there is nothing to load into without one.
+  if (!ActiveSpeaker) return 0;
+  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  if (!chunk) return 0;
+  Mix_VolumeChunk(chunk, MixerSoundVolume(volume_));
+  chunk_ = chunk;
+  return 1;
+}
+
 void hssSound::loop(bool on) { loop_ = on; }
-void hssSound::volume(unsigned v) { volume_ = v; }
+
+void hssSound::volume(unsigned v) {
+  volume_ = ClampVolume(v, 64);
+  if (chunk_) Mix_VolumeChunk(static_cast<Mix_Chunk*>(chunk_), MixerSoundVolume(volume_));
+}
+
 unsigned hssSound::volume() const { return volume_; }
 bool hssSound::looping() const { return loop_; }
 void* hssSound::data() const { return chunk_; }
+
 hssMusic::hssMusic() = default;
-hssMusic::~hssMusic() = default;
-int hssMusic::load(const std::string&) { return 0; }
+
+hssMusic::~hssMusic() {
+  if (PlayingMusic == this) PlayingMusic = nullptr;
+  if (music_) Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+}
+
+int hssMusic::load(const std::string& path) {
+  if (music_) {
+    // Freeing the module that plays halts the stream first.
+    if (PlayingMusic == this) PlayingMusic = nullptr;
+    Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+    music_ = nullptr;
+  }
+  if (!ActiveSpeaker) return 0;
+  // The mixer recognises a module by its contents, whatever the file's extension.
+  music_ = Mix_LoadMUS(path.c_str());
+  return music_ ? 1 : 0;
+}
+
 void hssMusic::loop(bool on) { loop_ = on; }
-void hssMusic::volume(unsigned v) { volume_ = v; }
+
+void hssMusic::volume(unsigned v) {
+  volume_ = ClampVolume(v, 64);
+  if (PlayingMusic == this && ActiveSpeaker)
+    Mix_VolumeMusic(MixerMusicVolume(volume_, ActiveSpeaker->volumeMusics()));
+}
+
 unsigned hssMusic::volume() const { return volume_; }
 bool hssMusic::looping() const { return loop_; }
 void* hssMusic::data() const { return music_; }
+
 hssSpeaker::hssSpeaker() = default;
-hssSpeaker::~hssSpeaker() = default;
-int hssSpeaker::open(unsigned, unsigned, bool, unsigned, unsigned) { return 0; }
-void hssSpeaker::volumeSounds(unsigned v) { soundVolume_ = v; }
+
+hssSpeaker::~hssSpeaker() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  open_ = false;
+  ActiveSpeaker = nullptr;
+  PlayingMusic = nullptr;
+}
+
+int hssSpeaker::open(unsigned rate, unsigned bits, bool stereo, unsigned, unsigned b) {
+  if (open_) return 1;
+  if (ActiveSpeaker) return 0;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+  Mix_Init(MIX_INIT_MOD);
+  const Uint16 format = bits == 8 ? AUDIO_U8 : AUDIO_S16SYS;
+  // 512 samples: about 23 ms at 22050 Hz, short enough for the click to follow the key.
+  if (Mix_OpenAudio(static_cast<int>(rate), format, stereo ? 2 : 1, 512) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return 0;
+  }
+  Mix_AllocateChannels(b > 0 ? static_cast<int>(b) : 1);
+  open_ = true;
+  ActiveSpeaker = this;
+  Mix_Volume(-1, MixerChannelVolume(soundVolume_));
+  return 1;
+}
+
+void hssSpeaker::volumeSounds(unsigned v) {
+  soundVolume_ = ClampVolume(v, 32);
+  if (open_) Mix_Volume(-1, MixerChannelVolume(soundVolume_));
+}
+
 unsigned hssSpeaker::volumeSounds() const { return soundVolume_; }
-void hssSpeaker::volumeMusics(unsigned v) { musicVolume_ = v; }
+
+void hssSpeaker::volumeMusics(unsigned v) {
+  musicVolume_ = ClampVolume(v, 64);
+  if (open_ && PlayingMusic) Mix_VolumeMusic(MixerMusicVolume(PlayingMusic->volume(), musicVolume_));
+}
+
 unsigned hssSpeaker::volumeMusics() const { return musicVolume_; }
-int hssSpeaker::playSound(hssSound*, unsigned) { return 0; }
-int hssSpeaker::playMusic(hssMusic*, unsigned) { return 0; }
-void hssSpeaker::stopSounds() {}
-void hssSpeaker::stopMusics() {}
+
+int hssSpeaker::playSound(hssSound* sound, unsigned) {
+  if (!open_ || !sound || !sound->data()) return 0;
+  Mix_Chunk* chunk = static_cast<Mix_Chunk*>(sound->data());
+  const int loops = sound->looping() ? -1 : 0;
+  int channel = Mix_PlayChannel(-1, chunk, loops);
+  if (channel < 0) {
+    // Every channel busy: the newest sound matters more than the oldest.
+    const int oldest = Mix_GroupOldest(-1);
+    if (oldest >= 0) {
+      Mix_HaltChannel(oldest);
+      channel = Mix_PlayChannel(oldest, chunk, loops);
+    }
+  }
+  return channel >= 0 ? 1 : 0;
+}
+
+int hssSpeaker::playMusic(hssMusic* music, unsigned) {
+  if (!open_ || !music || !music->data()) return 0;
+  Mix_VolumeMusic(MixerMusicVolume(music->volume(), musicVolume_));
+  PlayingMusic = music;
+  if (Mix_PlayMusic(static_cast<Mix_Music*>(music->data()), music->looping() ? -1 : 1) != 0) {
+    PlayingMusic = nullptr;
+    return 0;
+  }
+  return 1;
+}
+
+void hssSpeaker::stopSounds() {
+  if (open_) Mix_HaltChannel(-1);
+}
+
+void hssSpeaker::stopMusics() {
+  if (!open_) return;
+  Mix_HaltMusic();
+  PlayingMusic = nullptr;
+}
+
 bool hssSpeaker::isOpen() const { return open_; }
+
+unsigned hssSpeaker::outputRate() const {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (!open_ || !Mix_QuerySpec(&rate, &format, &channels)) return 0;
+  return static_cast<unsigned>(rate);
+}
+
+unsigned hssSpeaker::outputChannels() const {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (!open_ || !Mix_QuerySpec(&rate, &format, &channels)) return 0;
+  return static_cast<unsigned>(channels);
+}

@@ -59,6 +59,14 @@ void RecordSleep(uint32_t ms) {
   if (Out) ScriptClock += ms;
 }
 
+void RecordCommand(uint32_t clock, const std::string& line) {
+  if (!Out) return;
+  CatchUp(clock);
+  FlushTicks();
+  std::fprintf(Out, "%s\n", line.c_str());
+  std::fflush(Out);
+}
+
 void RecordMessage(uint32_t clock, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!Out) return;
   CatchUp(clock);

@@ -13,5 +13,7 @@ void StopRecording();
 void RecordTick(uint32_t clock);
 // The game slept: the replay's clock moves by the same amount on its own.
 void RecordSleep(uint32_t ms);
+// A script command that produces no message (`state`, `shot FILE`), passed on as it stands.
+void RecordCommand(uint32_t clock, const std::string& line);
 // An input message posted at the given clock.
 void RecordMessage(uint32_t clock, UINT message, WPARAM wParam, LPARAM lParam);

@@ -66,6 +66,7 @@ class HeadlessBackend : public Backend {
           clock_ += static_cast<uint32_t>(e.a);
           break;
         case ScriptEvent::State:
+          RecordCommand(clock_, "state");
           if (StateReporter r = CurrentStateReporter()) {
             std::string line = r();
             std::fwrite(line.data(), 1, line.size(), stdout);
@@ -74,6 +75,7 @@ class HeadlessBackend : public Backend {
           }
           break;
         case ScriptEvent::Shot: {
+          RecordCommand(clock_, "shot " + e.text);
           int w = 0, h = 0;
           const uint16_t* pixels = ShownFrame(&w, &h);
           if (!SaveFramePng(e.text, pixels, w, h))
