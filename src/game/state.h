@@ -10,6 +10,7 @@ constexpr int kBoardSize = 9;
 constexpr int kBoardStride = 30;  // columns 9-29 of a row are never written and read as empty
 
 using BoardRows = int32_t[kBoardSize][kBoardStride];
+using MarkRows = int32_t[kBoardSize][10];
 
 // The cells: 0 empty, -1 Black, +1 White; rows 0-8, columns 0-8.
 extern int32_t Board[kBoardSize][kBoardStride];
@@ -36,6 +37,11 @@ extern int32_t PiecesOption;
 // 0 Easy, 1 Medium, 2 Difficult.
 extern int32_t DifficultyLevel;
 
+// Sets up the starting position for PiecesOption; keeps the cursor and SelectedRow.
 void NewGame();
 // Takes every enemy piece enclosed by the piece just moved to the cursor cell by SideToMove.
 void ResolveCaptures();
+// The capture rule on any board: removes every piece of -side that the piece of `side` just
+// moved to (row, col) encloses, sets its flag in `marks` when marks is not null, and returns
+// how many were taken. Marks are only set, never cleared.
+int32_t TakeEnclosedPieces(BoardRows& board, int32_t row, int32_t col, int32_t side, MarkRows* marks);

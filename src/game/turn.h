@@ -17,7 +17,10 @@ extern uint32_t BlinkPhase;
 // Tick count at which the current blink second began (0 at program start).
 extern uint32_t SecondMark;
 
+// One game frame: blink clock, the pending action (and the computer's answer), the cursor, the frame.
 void GameTick();
+// The stylus in screen pixels. Down and moved put the cursor on the cell under it, or while a
+// piece is lifted on the nearest cell the piece may reach; down and up request the action.
 void StylusDown(int32_t x, int32_t y);
 void StylusMoved(int32_t x, int32_t y);
 void StylusUp();
