@@ -1,12 +1,73 @@
-// Sound bank and music (placeholder).
+// The sound bank, the menu sound and the looped menu music.
 #include "audio/audio.h"
 
+#include "platform/device.h"
+
+// Defined in this order on purpose: the speaker is built first and destroyed last, after
+// every sound and the music have released what they hold in the mixer.
+
+// The sound output, with the effects and music volumes.
 hssSpeaker Speaker;
+// The menu music module.
 hssMusic Music;
+// The five effects, in loading order. Only the menu click is ever played; the other four
+// are loaded and kept all the same.
+// souspont.wav, never played.
+static hssSound SousPontSound;
+// sblam.wav, never played.
+static hssSound BlamSound;
+// smenu.wav: the click of the menu highlight.
 hssSound MenuSound;
-void OpenSpeaker() {}
-void LoadSounds() {}
-void PlayMenuSound() {}
-void StartMusic() {}
-void StopSounds() {}
-void StopMusic() {}
+// sexpl.wav, never played.
+static hssSound ExplosionSound;
+// smiss.wav, never played.
+static hssSound MissSound;
+
+namespace {
+// One entry of the sound bank; volume 0 means the sound keeps the library's own volume.
+struct BankEntry {
+  hssSound* sound;
+  const char* path;
+  unsigned volume;
+};
+}  // namespace
+
+// The sound bank, in loading order.
+static const BankEntry SoundBank[] = {
+    {&SousPontSound, "/Sounds/souspont.wav", 0},
+    {&BlamSound, "/Sounds/sblam.wav", 32},
+    {&MenuSound, "/Sounds/smenu.wav", 64},
+    {&ExplosionSound, "/Sounds/sexpl.wav", 0},
+    {&MissSound, "/Sounds/smiss.wav", 64},
+};
+
+// The priority word the game passes with every sound and with the music.
+static constexpr unsigned kPlayFlags = 0x10000000;
+
+void OpenSpeaker() {
+  Speaker.open(22050, 16, false, 1, 4);
+  Speaker.volumeSounds(32);
+}
+
+void LoadSounds() {
+  const std::string dir = AssetDirectory();
+  for (const BankEntry& e : SoundBank) {
+    e.sound->load(dir + e.path);
+    e.sound->loop(false);
+    if (e.volume) e.sound->volume(e.volume);
+  }
+}
+
+void PlayMenuSound() { Speaker.playSound(&MenuSound, kPlayFlags); }
+
+void StartMusic() {
+  Speaker.stopMusics();
+  Music.load(AssetDirectory() + "/Musics/mainmenu.tkm");
+  Music.loop(true);
+  Music.volume(20);
+  Speaker.playMusic(&Music, kPlayFlags);
+}
+
+void StopSounds() { Speaker.stopSounds(); }
+
+void StopMusic() { Speaker.stopMusics(); }

@@ -89,6 +89,7 @@ void* hssMusic::data() const { return music_; }
 
 hssSpeaker::hssSpeaker() = default;
 
+// The decoders stay loaded (no Mix_Quit): a module freed after the speaker still needs its own.
 hssSpeaker::~hssSpeaker() {
   if (!open_) return;
   Mix_HaltChannel(-1);

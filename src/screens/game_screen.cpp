@@ -1,5 +1,101 @@
-// Game screen (placeholder).
+// The game screen: board, pieces, marks, cursor, status line, lost pieces and winner banner.
 #include "screens/game_screen.h"
 
-void RenderGameFrame() {}
-void DrawGameScreen() {}
+#include "game/state.h"
+#include "game/turn.h"
+#include "gfx/STGapiBuffer.h"
+#include "screens/font.h"
+#include "shell/shell.h"
+
+namespace {
+// Where a picture lies in the piece sheet.
+struct SheetRegion {
+  int32_t x;
+  int32_t y;
+};
+}  // namespace
+
+// The piece sheet: two pieces, then four square frames.
+static constexpr SheetRegion kWhitePiece = {0, 0};
+static constexpr SheetRegion kBlackPiece = {24, 0};
+static constexpr SheetRegion kBlueFrame = {0, 24};
+static constexpr SheetRegion kWhiteFrame = {26, 24};
+static constexpr SheetRegion kGreenFrame = {0, 50};
+static constexpr SheetRegion kBlackFrame = {26, 50};
+static constexpr int32_t kFrameSize = 26;
+
+static constexpr int32_t kStripHeight = 60;
+static constexpr int32_t kStripBound = 320;  // the strips always run to 320, whatever the screen height
+static constexpr int32_t kBoardTop = 20;
+static constexpr uint32_t kCursorShownMs = 750;
+static constexpr int32_t kFewestPieces = 4;  // below this a side's banner is shown
+
+static int32_t PieceX(int32_t column) { return CellSize * column + 4; }
+static int32_t PieceY(int32_t row) { return CellSize * row + 24; }
+
+static void DrawPiece(SheetRegion piece, int32_t x, int32_t y) {
+  BackBuffer.DrawImageSoftKeyed(x, y, PieceSize, PieceSize, PieceSheet, SpriteKeyColour, piece.x, piece.y);
+}
+
+static void DrawKeyed(SheetRegion region, int32_t size, int32_t x, int32_t y) {
+  BackBuffer.DrawImageKeyed(x, y, size, size, PieceSheet, SpriteKeyColour, region.x, region.y);
+}
+
+static void DrawFrame(SheetRegion frame, int32_t row, int32_t column) {
+  DrawKeyed(frame, kFrameSize, PieceX(column) - 1, PieceY(row) - 1);
+}
+
+static void DrawCells() {
+  for (int32_t row = 0; row < kBoardSize; ++row) {
+    for (int32_t column = 0; column < kBoardSize; ++column) {
+      if (Board[row][column] == kWhite) DrawPiece(kWhitePiece, PieceX(column), PieceY(row));
+      if (Board[row][column] == kBlack) DrawPiece(kBlackPiece, PieceX(column), PieceY(row));
+      if (CaptureMarks[row][column] == 1) DrawFrame(kBlackFrame, row, column);
+    }
+  }
+}
+
+// One row of the pieces a side has lost: 13 pixels apart with 18 pieces a side (they overlap),
+// 26 apart with 9.
+static void DrawLostRow(SheetRegion piece, int32_t left, int32_t y) {
+  // Any option other than 9 pieces counts as 18, so a damaged value never divides by zero.
+  const int32_t spread = PiecesOption == 1 ? 1 : 2;
+  const int32_t started = spread * kBoardSize;
+  const int32_t lost = left < 0 ? started : started - left;
+  for (int32_t i = 0; i < lost && i < started; ++i) DrawPiece(piece, CellSize * i / spread + 1, y);
+}
+
+void DrawGameScreen() {
+  const int32_t w = ScreenWidth;
+  const int32_t h = ScreenHeight;
+  for (int32_t y = 0; y < kStripBound; y += kStripHeight) {
+    BackBuffer.DrawImage(0, y, w, kStripHeight, TextureImage, 0, 0);
+  }
+  BackBuffer.DrawImageKeyed(0, kBoardTop, w, w, BoardImage, SpriteKeyColour, 0, 0);
+
+  if (SideToMove == kBlack) DrawText(w / 2, -1, "Black moves", 1, 90, 57, 33);
+  if (SideToMove == kWhite) DrawText(w / 2, -1, "White moves", 1, 90, 57, 33);
+
+  DrawCells();
+
+  // The lifted piece's home cell, or the cell the last move started from (off screen before the first move).
+  DrawFrame(PieceSelected == 1 ? kBlueFrame : kGreenFrame, SelectedRow, SelectedCol);
+  if (PieceSelected == 1) {
+    DrawKeyed(SideToMove == kWhite ? kWhitePiece : kBlackPiece, PieceSize, PieceX(CursorCol), PieceY(CursorRow));
+  }
+  if (BlinkPhase < kCursorShownMs) DrawFrame(PieceSelected == 1 ? kWhiteFrame : kBlueFrame, CursorRow, CursorCol);
+
+  DrawLostRow(kBlackPiece, PieceCount[kBlack + 1], w + 24);
+  DrawLostRow(kWhitePiece, PieceCount[kWhite + 1], w + 51);
+
+  // The end of the game is announced with the name of the side that is down to fewer than 4
+  // pieces, as the handheld did; play goes on and the banner stays while the count is that low.
+  if (PieceCount[kBlack + 1] < kFewestPieces) DrawText(w / 2, h / 2 - 20, "Black wins!", 1, 0, 0, 0);
+  if (PieceCount[kWhite + 1] < kFewestPieces) DrawText(w / 2, h / 2 - 20, "White wins!", 1, 255, 255, 255);
+}
+
+void RenderGameFrame() {
+  BackBuffer.CopyFrom(Backdrop);
+  DrawGameScreen();
+  PresentFrame();
+}

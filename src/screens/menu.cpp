@@ -1,8 +1,290 @@
-// Menus (placeholder).
+// The front end's menu pages: drawing, keys, stylus taps and the page switch.
 #include "screens/menu.h"
 
-int32_t MenuPage, MenuItem;
-void MenuFrame() {}
-void MenuKey(int32_t) {}
-void ActivateItem() {}
-void SwitchPage(int32_t page, int32_t item) { MenuPage = page; MenuItem = item; }
+#include "audio/audio.h"
+#include "game/state.h"
+#include "gfx/STGapiBuffer.h"
+#include "screens/binding.h"
+#include "screens/font.h"
+#include "shell/input.h"
+#include "shell/shell.h"
+#include "storage/settings.h"
+
+// Page shown: 0 main, 1 play, 2 help, 4 settings.
+int32_t MenuPage = 0;
+// Highlighted entry, 0-3 (4 on the help page).
+int32_t MenuItem = 0;
+
+static constexpr int32_t kMainPage = 0;
+static constexpr int32_t kPlayPage = 1;
+static constexpr int32_t kHelpPage = 2;
+static constexpr int32_t kSettingsPage = 4;
+static constexpr int32_t kEntries = 4;
+static constexpr int32_t kNoEntry = 2;  // the play page has nothing at position 2
+
+namespace {
+// Where everything of a page goes, in one of the two layouts.
+struct MenuLayout {
+  int32_t plankTop[kEntries];
+  int32_t plankHeight;
+  int32_t plankSourceRow;
+  int32_t itemWidth;
+  int32_t selectedWidth;
+  int32_t labelTop[kEntries];
+  int32_t explanationTop[2];
+  int32_t helpTop;
+  int32_t bandTop;  // stylus band of entry i: bandTop + bandStep * i to 32 rows below, both rows included
+  int32_t bandStep;
+  int32_t titleSourceX;
+  int32_t titleSourceY;
+  int32_t titleHeight;
+};
+
+struct Colour {
+  int32_t red;
+  int32_t green;
+  int32_t blue;
+};
+}  // namespace
+
+static constexpr MenuLayout kTallLayout = {
+    {75, 116, 157, 198}, 32, 0, 160, 200, {81, 122, 163, 204}, {231, 251}, 71, 75, 41, 0, 0, 77};
+// The 176 x 220 screen: thinner planks, everything higher up, the middle of the title banner.
+static constexpr MenuLayout kSmallLayout = {
+    {55, 86, 117, 148}, 22, 7, 150, 180, {56, 87, 118, 149}, {176, 196}, 16, 50, 31, 50, 20, 60};
+static constexpr int32_t kBandHeight = 32;
+static constexpr int32_t kHelpStep = 20;
+static constexpr int32_t kLabelX = 20;
+static constexpr int32_t kSelectedLabelX = 36;
+static constexpr int32_t kHelpX = 5;
+static constexpr int32_t kTapXLimit = 200;  // taps this far right never hit an entry
+static constexpr int32_t kSelectedPlankColumn = 10;
+
+static constexpr Colour kLabelColour = {219, 201, 166};
+static constexpr Colour kTextColour = {90, 57, 33};
+static constexpr Colour kLogoColour = {229, 221, 176};
+
+static const char* const kMainLabels[kEntries] = {"Play", "Setting", "Help", "Exit"};
+static const char* const kPlayLabels[kEntries] = {"1 player", "2 players", nullptr, "Back"};
+static const char* const kLevelLabels[3] = {"Easy", "Medium", "Difficult"};
+static const char* const kPiecesLabels[2] = {"18 pieces", "9 pieces"};
+
+// Two lines under the page for the highlighted entry, by page and position.
+static const char* const kMainExplanations[kEntries][2] = {
+    {"Start a new", "game"},
+    {"Set controls,", "difficulty..."},
+    {"Help and rules", "of the game"},
+    {"Exit to", "Windows Mobile"}};
+static const char* const kPlayExplanations[kEntries][2] = {
+    {"Start the game", "of Oxtavel"},
+    {"Start the game", "of Oxtavel"},
+    {nullptr, nullptr},
+    {"Back to the", "previous menu"}};
+static const char* const kSettingsExplanations[kEntries][2] = {
+    {"Difficulty", "level of AI"},
+    {"Number of pieces", "of each players"},
+    {"Set the game", "controls"},
+    {"Back to the", "previous menu"}};
+
+static const char* const kHelpLines[] = {
+    "    Move your pieces", "like a chess rook.", "Capture one or", "several aligned",
+    "opponent\x92s pieces", "by catching them", "between 2 of yours.", "    The first player",
+    "who has less than", "4 pieces looses."};
+
+static const MenuLayout& CurrentLayout() { return LayoutOffset == 20 ? kSmallLayout : kTallLayout; }
+
+static bool PageHasEntries() {
+  return MenuPage == kMainPage || MenuPage == kPlayPage || MenuPage == kSettingsPage;
+}
+
+static bool PageHasEntry(int32_t position) { return !(MenuPage == kPlayPage && position == kNoEntry); }
+
+static void DrawLine(int32_t x, int32_t y, const char* text, int32_t alignment, Colour c) {
+  if (text != nullptr) DrawText(x, y, text, alignment, c.red, c.green, c.blue);
+}
+
+static void DrawBackground() {
+  const MenuLayout& layout = CurrentLayout();
+  // The texture's first 60 rows, repeated down to row 320 whatever the screen height.
+  for (int32_t y = 0; y < 320; y += 60) BackBuffer.DrawImage(0, y, ScreenWidth, 60, TextureImage, 0, 0);
+  TapWaiting = 0;
+  BackBuffer.DrawImage(0, 0, ScreenWidth, layout.titleHeight, TitleBanner, layout.titleSourceX, layout.titleSourceY);
+  BackBuffer.DrawImage(0, ScreenHeight - 48, ScreenWidth, 48, BottomBar, 0, 0);
+  BackBuffer.DrawImageTinted(ScreenWidth / 2 - 87, 286, 175, 23, LogoStrip, kLogoColour.red, kLogoColour.green,
+                             kLogoColour.blue, 0, 0);
+}
+
+static bool TapInBand(const MenuLayout& layout, int32_t position) {
+  const int32_t top = layout.bandTop + layout.bandStep * position;
+  return TapX >= 1 && TapX < kTapXLimit && TapY >= top && TapY <= top + kBandHeight;
+}
+
+// The planks, and the test of a waiting tap against them: the first band that holds the tap takes it.
+static void DrawPlanks() {
+  const MenuLayout& layout = CurrentLayout();
+  for (int32_t i = 0; i < kEntries; ++i) {
+    if (!PageHasEntry(i)) continue;
+    BackBuffer.DrawImageKeyed(0, layout.plankTop[i], layout.itemWidth, layout.plankHeight, ItemPlank,
+                              SpriteKeyColour, 0, layout.plankSourceRow);
+    if (TapInBand(layout, i)) {
+      PendingActivate = 1;
+      MenuItem = i;
+      PlayMenuSound();
+      TapX = 0;
+    }
+  }
+  if (MenuItem >= 0 && MenuItem < kEntries) {
+    BackBuffer.DrawImageKeyed(0, layout.plankTop[MenuItem], layout.selectedWidth, layout.plankHeight, SelectedPlank,
+                              SpriteKeyColour, kSelectedPlankColumn, layout.plankSourceRow);
+  }
+}
+
+static const char* SettingsLabel(int32_t position) {
+  switch (position) {
+    case 0: return DifficultyLevel >= 0 && DifficultyLevel <= 2 ? kLevelLabels[DifficultyLevel] : nullptr;
+    case 1: return PiecesOption == 0 || PiecesOption == 1 ? kPiecesLabels[PiecesOption] : nullptr;
+    case 2: return "Controls";
+    default: return "Back";
+  }
+}
+
+static const char* Label(int32_t position) {
+  if (MenuPage == kMainPage) return kMainLabels[position];
+  if (MenuPage == kPlayPage) return kPlayLabels[position];
+  return SettingsLabel(position);
+}
+
+static const char* const* Explanation() {
+  if (MenuItem < 0 || MenuItem >= kEntries) return nullptr;
+  if (MenuPage == kMainPage) return kMainExplanations[MenuItem];
+  if (MenuPage == kPlayPage) return kPlayExplanations[MenuItem];
+  return kSettingsExplanations[MenuItem];
+}
+
+static void DrawEntryTexts() {
+  const MenuLayout& layout = CurrentLayout();
+  for (int32_t i = 0; i < kEntries; ++i) {
+    if (!PageHasEntry(i)) continue;
+    DrawLine(i == MenuItem ? kSelectedLabelX : kLabelX, layout.labelTop[i], Label(i), 0, kLabelColour);
+    // A key press leaves the level one step outside 0-2; it wraps once its label has been drawn,
+    // so a value of -1 or 3 shows no label for that one frame.
+    if (MenuPage == kSettingsPage && i == 0) DifficultyLevel = (DifficultyLevel % 3 + 3) % 3;
+  }
+  if (const char* const* lines = Explanation()) {
+    DrawLine(ScreenWidth / 2, layout.explanationTop[0], lines[0], 1, kTextColour);
+    DrawLine(ScreenWidth / 2, layout.explanationTop[1], lines[1], 1, kTextColour);
+  }
+}
+
+static void DrawHelpText() {
+  const MenuLayout& layout = CurrentLayout();
+  int32_t y = layout.helpTop;
+  for (const char* line : kHelpLines) {
+    DrawLine(kHelpX, y, line, 0, kTextColour);
+    y += kHelpStep;
+  }
+}
+
+void MenuFrame() {
+  BackBuffer.CopyFrom(Backdrop);
+  DrawBackground();
+  if (PageHasEntries()) {
+    DrawPlanks();
+    DrawEntryTexts();
+  } else if (MenuPage == kHelpPage) {
+    DrawHelpText();
+  }
+  PresentFrame();
+}
+
+static bool IsActivationKey(int16_t k) {
+  const GXKeyList& d = DefaultKeys;
+  return k == d.vkStart || k == KeyRight || k == d.vkRight || k == d.vkA || k == d.vkC || k == d.vkB ||
+         k == KeyPlay || (MenuItem == 4 && k == d.vkLeft) || PendingActivate == 1;
+}
+
+// Up and Down wrap round the four positions; the play page steps over its empty position and the
+// help page, which highlights nothing, always lands on 3.
+static void MoveHighlight(int32_t step) {
+  PlayMenuSound();
+  MenuItem += step;
+  if (MenuItem < 0) MenuItem = 3;
+  if (MenuItem > 3) MenuItem = 0;
+  if (MenuPage == kPlayPage && MenuItem == kNoEntry) MenuItem = step < 0 ? 1 : 3;
+  if (MenuPage == kHelpPage) MenuItem = 3;
+}
+
+void MenuKey(int32_t key) {
+  const auto k = static_cast<int16_t>(key);
+  const GXKeyList& d = DefaultKeys;
+  if (IsActivationKey(k)) {
+    ActivateItem();
+  } else if (k == KeyUp || k == d.vkUp) {
+    MoveHighlight(-1);
+  } else if (k == KeyDown || k == d.vkDown) {
+    MoveHighlight(1);
+  } else if (k == KeyLeft || k == d.vkLeft) {
+    PlayMenuSound();
+    if (MenuPage == kPlayPage || MenuPage == kHelpPage) {
+      SwitchPage(kMainPage, 0);
+    } else if (MenuPage == kSettingsPage && MenuItem == 0) {
+      --DifficultyLevel;  // the next frame wraps -1 to 2
+    }
+  }
+}
+
+static void StartGame(int32_t mode) {
+  NewGame();
+  InMenu = 0;
+  GameMode = mode;
+}
+
+// Clears every custom key and hands the keys to the binding screen until six have been pressed.
+static void StartBinding() {
+  KeyLeft = KeyRight = KeyUp = KeyDown = KeyPlay = KeyExit = static_cast<int16_t>(kNone);
+  BindingIndex = 0;
+  BindingMode = 1;
+}
+
+static void ActivateSetting() {
+  switch (MenuItem) {
+    case 0: ++DifficultyLevel; break;  // the next frame wraps 3 to 0
+    case 1: PiecesOption = 1 - PiecesOption; break;
+    case 2: StartBinding(); break;
+    case 3: SwitchPage(kMainPage, 0); break;
+    default: break;
+  }
+}
+
+void ActivateItem() {
+  PendingActivate = 0;
+  TapX = 0;
+  TapY = 0;
+  if (MenuPage == kMainPage) {
+    if (MenuItem == 0) SwitchPage(kPlayPage, 0);
+    if (MenuItem == 1) SwitchPage(kSettingsPage, 0);
+    if (MenuItem == 2) SwitchPage(kHelpPage, 4);
+    if (MenuItem == 3) ExitProgram();
+  } else if (MenuPage == kPlayPage) {
+    if (MenuItem == 0) StartGame(0);
+    if (MenuItem == 1) StartGame(1);
+    if (MenuItem == 3) SwitchPage(kMainPage, 0);
+  } else if (MenuPage == kHelpPage) {
+    SwitchPage(kMainPage, 0);
+  } else if (MenuPage == kSettingsPage) {
+    ActivateSetting();
+  }
+}
+
+void SwitchPage(int32_t page, int32_t item) {
+  LoadFont();
+  // The fifth career counter never exceeds the fourth.
+  if (Career[4] > Career[3]) Career[4] = Career[3];
+  // Coming back from a game: silence its sounds and start the menu music again from the top.
+  const bool fromGame = InMenu == 0;
+  if (fromGame) StopSounds();
+  InMenu = 1;
+  MenuPage = page;
+  MenuItem = item;
+  if (fromGame) StartMusic();
+}
