@@ -3,15 +3,18 @@
 # lines and save the same frames, and both must match tests/replays/NAME.expected.
 # UPDATE=1 rewrites the expected files after a deliberate change (check the diff, and the frames).
 set -u
-bin=$1 src=$2
+bin=$(realpath "$1") src=$(realpath "$2")
 fail=0
 for script in "$src"/tests/replays/*.txt; do
   name=$(basename "$script" .txt)
   expected="$src/tests/replays/$name.expected"
+  # A script may name its device profile in a "# device: PROFILE" line.
+  device=$(sed -n 's/^# device: *\([^ ]*\).*/\1/p' "$script" | head -1)
   results=()
   for run in 1 2; do
     dir=$(mktemp -d)
-    (cd "$dir" && "$bin" --headless --data-dir "$dir" --script "$script" >out.txt 2>err.txt; echo "exit $?" >>out.txt)
+    (cd "$dir" && "$bin" --headless --device "${device:-240x320}" --data-dir "$dir" --script "$script" >out.txt 2>err.txt
+     echo "exit $?" >>out.txt)
     {
       cat "$dir/out.txt"
       for f in "$dir"/*.png; do [ -e "$f" ] && echo "frame $(basename "$f") $(md5sum <"$f" | cut -d' ' -f1)"; done
