@@ -246,13 +246,11 @@ class SdlBackend : public Backend {
     PostMessage(nullptr, message, w, l);
   }
 
-  // The stylus position in the handheld's screen pixels, kept on the screen.
+  // The stylus position in the handheld's screen pixels, kept on the screen. With a logical
+  // size set, the renderer has already turned the event's window position into screen pixels
+  // (scale, HiDPI and black bars included).
   LPARAM Stylus(int x, int y) {
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(renderer_, x, y, &lx, &ly);
-    int px = std::clamp(static_cast<int>(lx), 0, width_ - 1);
-    int py = std::clamp(static_cast<int>(ly), 0, height_ - 1);
-    return MakePointParam(px, py);
+    return MakePointParam(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1));
   }
 
   bool Translate(const SDL_Event& ev) {
