@@ -9,7 +9,9 @@ trap 'rm -rf "$tmp"' EXIT
 cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; exit 1; }
 app=org.pocketoxtavel.PocketOxtavel
 for f in bin/oxtavel share/games/oxtavel/Sounds/smenu.wav share/games/oxtavel/Musics/mainmenu.tkm \
-         share/applications/$app.desktop share/metainfo/$app.metainfo.xml share/man/man6/oxtavel.6; do
+         share/applications/$app.desktop share/metainfo/$app.metainfo.xml share/man/man6/oxtavel.6 \
+         share/icons/hicolor/16x16/apps/$app.png share/icons/hicolor/512x512/apps/$app.png \
+         share/icons/hicolor/scalable/apps/$app.svg; do
   [ -e "$tmp/prefix/$f" ] && echo "ok: installed $f" || { echo "FAIL: missing $f"; fail=1; }
 done
 if command -v desktop-file-validate >/dev/null; then
