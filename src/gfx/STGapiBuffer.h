@@ -75,6 +75,9 @@ void PresentFrame();
 // The logical screen every blit clips against.
 extern int32_t ScreenWidth;
 extern int32_t ScreenHeight;
+// Pixels written by blits so far: every blit call that draws adds the width x height of its
+// clipped rectangle. Benchmarks read it to learn how many bytes a frame writes.
+extern int64_t BlitPixelCount;
 // Set at start-up when frames go through the raw frame buffer.
 extern int32_t RawFrameBufferMode;
 // What the GETRAWFRAMEBUFFER escape reported (zero until it succeeds).
