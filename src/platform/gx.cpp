@@ -3,6 +3,7 @@
 #include "platform/gx.h"
 
 #include <cstddef>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -88,8 +89,13 @@ static void ShowMemory(FrameMemory& m) {
   s.shown.resize(static_cast<size_t>(m.width) * static_cast<size_t>(m.height));
   const uint16_t* origin = m.Origin();
   uint16_t* out = s.shown.data();
-  for (int y = 0; y < m.height; ++y) {
-    for (int x = 0; x < m.width; ++x) *out++ = origin[x * m.xPitch + y * m.yPitch];
+  for (int y = 0; y < m.height; ++y, out += m.width) {
+    const uint16_t* row = origin + y * m.yPitch;
+    if (m.xPitch == 1) {
+      std::memcpy(out, row, static_cast<size_t>(m.width) * sizeof *out);  // an upright device: whole rows
+    } else {
+      for (int x = 0; x < m.width; ++x) out[x] = row[x * m.xPitch];
+    }
   }
   s.shownWidth = m.width;
   s.shownHeight = m.height;
