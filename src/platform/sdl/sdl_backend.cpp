@@ -132,11 +132,16 @@ class SdlBackend : public Backend {
       if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         while (scale > 1 && (width_ * scale > usable.w || height_ * scale > usable.h - 40)) --scale;
     }
+    windowScale_ = scale;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-    if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_ * scale,
-                               height_ * scale, flags);
+    SDL_Rect area = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_ * scale, height_ * scale};
+    if (fullscreen_) {
+      flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+      // Cover the monitor from the start: without a window manager nobody else would.
+      SDL_GetDisplayBounds(0, &area);
+    }
+    window_ = SDL_CreateWindow(title, area.x, area.y, area.w, area.h, flags);
     if (!window_) {
       std::fprintf(stderr, "oxtavel: cannot open the window: %s\n", SDL_GetError());
       return false;
@@ -317,9 +322,24 @@ class SdlBackend : public Backend {
     dirty_ = false;
   }
 
+  // Desktop full screen on the window's own monitor; the picture keeps a whole-number scale,
+  // centred between black bars. The window is also moved and sized by hand, since without a
+  // window manager the full-screen request alone changes nothing on the screen.
   void ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect bounds;
+    if (fullscreen_) {
+      if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      }
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowFullscreen(window_, 0);
+      SDL_SetWindowSize(window_, width_ * windowScale_, height_ * windowScale_);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
     dirty_ = true;
   }
 
@@ -346,6 +366,7 @@ class SdlBackend : public Backend {
   }
 
   int scale_;
+  int windowScale_ = 1;
   bool fullscreen_;
   PadInput pads_;
   SDL_Window* window_ = nullptr;
