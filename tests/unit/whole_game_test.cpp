@@ -10,6 +10,7 @@
 #include "ai/search.h"
 #include "game/state.h"
 #include "game/turn.h"
+#include "screens/font.h"
 #include "platform/device.h"
 #include "shell/input.h"
 #include "shell/shell.h"
@@ -21,6 +22,13 @@ namespace {
 LPARAM CellCentre(int row, int col) { return MakePointParam(26 * col + 16, 26 * row + 36); }
 
 void Tick() { MainWindowProc(nullptr, WM_TIMER, 10, 0); }
+
+// The status lines drawn during one tick, in order.
+std::vector<std::string> StatusLines;
+void NoteStatus(int32_t, int32_t, const char* text, int32_t, int32_t, int32_t, int32_t) {
+  std::string t(text);
+  if (t.ends_with("moves")) StatusLines.push_back(t);
+}
 
 // FNV-1a over the last presented frame.
 uint64_t FrameHash() {
@@ -62,7 +70,12 @@ Game PlayOneGame(uint32_t seed) {
     MainWindowProc(nullptr, WM_MOUSEMOVE, 0, CellCentre(toRow, toCol));
     Tick();
     MainWindowProc(nullptr, WM_LBUTTONUP, 0, CellCentre(toRow, toCol));
+    StatusLines.clear();
+    TextObserver = NoteStatus;
     Tick();  // places it; the computer answers in the same tick
+    TextObserver = nullptr;
+    // Two frames in that tick: the player's move with White to move, then the computer's answer.
+    EXPECT_EQ(StatusLines, (std::vector<std::string>{"White moves", "Black moves"}));
     EXPECT_EQ(PieceSelected, 0);
     EXPECT_EQ(SideToMove, kBlack) << "the computer answers within the tick";
     game.blackCaptures += white - PieceCount[2];

@@ -1,0 +1,87 @@
+// Start-up on every device profile: the layout chosen from what the display reports, the splash
+// presented where it belongs before anything else, and the main menu waiting with the defaults.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/state.h"
+#include "gfx/STGapiBuffer.h"
+#include "platform/device.h"
+#include "platform/gx.h"
+#include "platform/profile.h"
+#include "screens/menu.h"
+#include "shell/input.h"
+#include "shell/shell.h"
+#include "test_support.h"
+
+namespace {
+
+// True when the presented picture shows the splash, pixel for pixel, with its top-left at (x, y).
+bool ShowsSplashAt(int x, int y) {
+  int w = 0, h = 0;
+  const uint16_t* frame = LastFrame(&w, &h);
+  if (!frame || !SplashImage || !SplashImage->pixels) return false;
+  for (int sy = 0; sy < SplashImage->height; ++sy)
+    for (int sx = 0; sx < SplashImage->width; ++sx) {
+      int fx = x + sx, fy = y + sy;
+      if (fx < 0 || fy < 0 || fx >= w || fy >= h) continue;
+      if (frame[fy * w + fx] != SplashImage->pixels[sy * SplashImage->width + sx]) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+TEST(StartUp, EachProfileGetsItsLayoutAndTheSplashInItsPlace) {
+  struct Case {
+    const char* profile;
+    int displayMode, layoutOffset, rawMode, width, height, shownWidth, shownHeight, splashX, splashY;
+  } cases[] = {
+      {"240x320", 0, 0, 0, 240, 320, 240, 320, 32, 92},
+      {"240x240", 2, 0, 0, 240, 240, 240, 240, 32, 92},
+      {"176x220", 1, 20, 0, 176, 220, 176, 220, 0, 42},
+      {"176-raw240", 3, 0, 1, 240, 320, 240, 320, 32, 92},
+      {"240x320-rotated", 0, 0, 0, 240, 320, 240, 320, 32, 92},
+  };
+  SetDataDirectory(MakeTempDir());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.profile);
+    SelectProfile(FindProfile(c.profile));
+    GXCloseDisplay();
+    ReconstructDisplayBuffers();
+    PiecesOption = 7;
+    ASSERT_EQ(StartUp(nullptr), 1);
+    EXPECT_EQ(DisplayMode, c.displayMode);
+    EXPECT_EQ(LayoutOffset, c.layoutOffset);
+    EXPECT_EQ(RawFrameBufferMode, c.rawMode);
+    EXPECT_EQ(ScreenWidth, c.width);
+    EXPECT_EQ(ScreenHeight, c.height);
+    // The splash is the only frame presented so far; the device shows it upright.
+    int w = 0, h = 0;
+    LastFrame(&w, &h);
+    EXPECT_EQ(w, c.shownWidth);
+    EXPECT_EQ(h, c.shownHeight);
+    EXPECT_TRUE(ShowsSplashAt(c.splashX, c.splashY));
+    // The main page waits, with the defaults of an empty data folder.
+    EXPECT_EQ(InMenu, 1);
+    EXPECT_EQ(MenuPage, 0);
+    EXPECT_EQ(MenuItem, 0);
+    EXPECT_EQ(PiecesOption, 1);
+    EXPECT_EQ(KeyPlay, -10);
+    EXPECT_EQ(DefaultKeys.vkStart, VK_RETURN);
+    EXPECT_EQ(SpriteKeyColour, 0x8010);
+  }
+}
+
+TEST(StartUp, TheSeedComesFromTheClock) {
+  SetDataDirectory(MakeTempDir());
+  SelectProfile(FindProfile("240x320"));
+  GXCloseDisplay();
+  ReconstructDisplayBuffers();
+  Sleep(1234);
+  uint32_t now = GetTickCount();
+  ASSERT_EQ(StartUp(nullptr), 1);
+  int first = RuntimeRand();
+  RuntimeSeed(now);
+  EXPECT_EQ(first, RuntimeRand());
+}
