@@ -75,6 +75,28 @@ for f in record.dat sound.dat career.dat keys.dat keys2.dat keys3.dat; do
   [ -s "$tmp/data/$f" ] && echo "ok: $f written at Exit" || { echo "FAIL: $f not written"; fail=1; }
 done
 
+# SIGTERM, the desktop's way to end a program, saves every setting like the Exit entry: a level changed in the
+# settings must be in record.dat afterwards.
+mkdir -p "$tmp/data2"
+"$bin" --scale 1 --data-dir "$tmp/data2" >"$tmp/game2.log" 2>&1 &
+game_pid=$!
+wid=
+for _ in $(seq 100); do
+  wid=$(xdotool search --name '^PocketOxtavel$' 2>/dev/null | head -1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+sleep 1
+key Down
+key Return
+key Return
+kill -TERM $game_pid
+for _ in $(seq 50); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
+wait $game_pid; code=$?; game_pid=
+[ $code = 0 ] && echo "ok: SIGTERM ends the game with code 0" || { echo "FAIL: SIGTERM exit code $code"; fail=1; }
+[ "$(cat "$tmp/data2/record.dat" 2>/dev/null)" = 00001 ] && echo "ok: SIGTERM saved the changed level" \
+  || { echo "FAIL: record.dat after SIGTERM: '$(cat "$tmp/data2/record.dat" 2>/dev/null)'"; fail=1; }
+
 # The same input, headless.
 {
   echo "seed 7"; echo "tick 2"; echo "shot $tmp/ref/main.png"

@@ -200,7 +200,7 @@ class SdlBackend : public Backend {
     box.window = window_;
     box.title = "About PocketOxtavel";
     box.message = "PocketOxtavel version " OXTAVEL_VERSION
-                  "\nA strategy game for two sides on a 9 x 9 board.\nFree software; no warranty.";
+                  "\nA board game for two sides.\nFree software, no warranty.";
     box.numbuttons = 1;
     box.buttons = &done;
     int pressed = 1;
