@@ -22,30 +22,15 @@
 #include "screens/menu.h"
 #include "shell/input.h"
 #include "shell/shell.h"
+#include "test_support.h"
 
 namespace {
 
-// Brings the emulated 240 x 320 device up as start-up does: layout, buffers, the open display,
-// a black backdrop, every picture, the key colour and the font.
+// Brings the emulated 240 x 320 device up as start-up does, once.
 void BringUpDevice() {
   static bool up = false;
-  if (up) return;
+  if (!up) SetUpScreen("240x320");
   up = true;
-  SelectProfile(FindProfile("240x320"));
-  GXCloseDisplay();
-  ReconstructDisplayBuffers();
-  ChooseLayout();
-  if (!RawFrameBufferMode) GXOpenDisplay(nullptr, GX_FULLSCREEN);
-  DefaultKeys = GXGetDefaultKeys(GX_NORMALKEYS);
-  Backdrop.AllocateOffscreen();
-  BackBuffer.AllocateOffscreen();
-  for (int32_t o = Backdrop.minOffset; Backdrop.origin && o <= Backdrop.maxOffset; ++o) Backdrop.origin[o] = 0;
-  BackBuffer.CopyFrom(Backdrop);
-  HBITMAP splash = LoadBitmapResource(302);
-  ReleaseImage(SplashImage);
-  SplashImage = BackBuffer.ImageFromBitmap(splash);
-  DeleteBitmap(splash);
-  LoadPictures();
 }
 
 void MainMenu() {
