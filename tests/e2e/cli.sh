@@ -36,4 +36,7 @@ if [ $code -ne 0 ] && grep -q "no display" "$tmp/out"; then echo "ok: no display
 printf 'tick\nstate\n' >"$tmp/s.txt"
 out=$("$bin" --headless --data-dir "$tmp" --script "$tmp/s.txt")
 case "$out" in *'"inMenu":1'*'"page":0'*) echo "ok: state line" ;; *) echo "FAIL: state line: $out"; fail=1 ;; esac
+printf 'tick 200\nkey START\ntick 100\n' >"$tmp/demo.txt"
+out=$("$bin" --headless --timedemo --data-dir "$tmp" --script "$tmp/demo.txt")
+case "$out" in *"frames per second"*) echo "ok: timedemo: $out" ;; *) echo "FAIL: timedemo printed: $out"; fail=1 ;; esac
 exit $fail
