@@ -65,6 +65,16 @@ void RunFrame() {
 }
 
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESKTOPQUIT) {
+    // The desktop's orderly way out keeps every setting, as the Exit entry does; no pending tap
+    // may turn it into a key press.
+    StopMusic();
+    SaveSettings();
+    GXCloseDisplay();
+    GXCloseInput();
+    DestroyDeviceWindow(window);
+    return 0;
+  }
   ConvertPendingTap(&message, &wParam, &lParam);
   switch (message) {
     case WM_CREATE:
@@ -107,14 +117,6 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
       HandleStylus(message, LowWord(static_cast<uintptr_t>(lParam)), HighWord(static_cast<uintptr_t>(lParam)));
-      return 0;
-    case WM_DESKTOPQUIT:
-      // The desktop's orderly way out keeps every setting, as the Exit entry does.
-      StopMusic();
-      SaveSettings();
-      GXCloseDisplay();
-      GXCloseInput();
-      DestroyDeviceWindow(window);
       return 0;
     default:
       break;

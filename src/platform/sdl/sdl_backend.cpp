@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,7 +72,14 @@ int VirtualKey(SDL_Keycode key) {
 
 class SdlBackend : public Backend {
  public:
-  SdlBackend(int scale, bool fullscreen) : scale_(scale), fullscreen_(fullscreen) {}
+  SdlBackend(int scale, bool fullscreen) : scale_(scale), fullscreen_(fullscreen) {
+    // The handheld's tick count ran from when the device was switched on, so it differed from one
+    // start to the next, and so did the game's seed. Start the clock somewhere new each time too.
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    clockBase_ = 1000 + static_cast<uint32_t>(ms.count() % 1000000);
+    clock_ = RealClock();
+  }
 
   ~SdlBackend() override {
     CloseWindow();
@@ -218,6 +226,11 @@ class SdlBackend : public Backend {
 
   bool WaitForWork(bool timerActive, uint32_t period) override {
     for (;;) {
+      // Input that is already waiting goes before the timer, even when a frame ran long.
+      SDL_Event pending;
+      bool posted = false;
+      while (SDL_PollEvent(&pending)) posted |= Translate(pending);
+      if (posted) return false;
       uint32_t now = RealClock();
       if (dirty_ && now - lastPresent_ >= kPresentInterval) Present();
       if (timerActive && static_cast<int32_t>(now - nextTimer_) >= 0) {
@@ -232,7 +245,6 @@ class SdlBackend : public Backend {
       if (timerActive) wait = std::min<int32_t>(wait, static_cast<int32_t>(nextTimer_ - now));
       if (dirty_) wait = std::min<int32_t>(wait, static_cast<int32_t>(lastPresent_ + kPresentInterval - now));
       SDL_Event ev;
-      bool posted = false;
       if (SDL_WaitEventTimeout(&ev, std::max<int32_t>(wait, 1))) {
         posted |= Translate(ev);
         while (SDL_PollEvent(&ev)) posted |= Translate(ev);
@@ -243,7 +255,7 @@ class SdlBackend : public Backend {
   }
 
  private:
-  uint32_t RealClock() const { return 1000 + SDL_GetTicks(); }
+  uint32_t RealClock() const { return clockBase_ + SDL_GetTicks(); }
 
   void Post(UINT message, WPARAM w, LPARAM l) {
     clock_ = std::max(clock_, RealClock());
@@ -378,6 +390,7 @@ class SdlBackend : public Backend {
   bool dirty_ = false;
   uint32_t lastPresent_ = 0;
   uint32_t nextTimer_ = 0;
+  uint32_t clockBase_ = 1000;
   uint32_t clock_ = 1000;
   bool stylusDown_ = false;
   int listenFd_ = -1;
