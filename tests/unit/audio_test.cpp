@@ -14,6 +14,10 @@
 
 #include "audio/audio.h"
 #include "platform/device.h"
+#include "screens/menu.h"
+#include "shell/input.h"
+#include "shell/shell.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -375,3 +379,39 @@ TEST(NoAudioDevice, EverythingRunsSilently) {
 }
 
 }  // namespace
+
+// The same through the game itself: Up in the menus clicks, the music plays on into a game, and
+// leaving the game starts it again.
+TEST_F(Speakers, TheMenusClickAndTheMusicPlaysThroughAGame) {
+  const std::string assets = AssetDirectory();
+  if (!fs::exists(assets + "/Sounds/smenu.wav") || !fs::exists(assets + "/Musics/mainmenu.tkm"))
+    GTEST_SKIP() << "the game's sounds and music are not beside the executable";
+  SetDataDirectory(MakeTempDir());
+  SetUpScreen("240x320");
+  LoadSounds();
+  InMenu = 1;
+  BindingMode = 0;
+  SwitchPage(0, 0);
+  StartMusic();
+  Speaker.volumeMusics(0);  // the click alone
+  Settle();
+  size_t start = Now();
+  HandleKeyDown(VK_UP);
+  EXPECT_GT(Loudest(Heard(start, 0.3)), kAudible) << "no click after Up";
+
+  Speaker.volumeMusics(64);
+  HandleKeyDown(VK_DOWN);  // back to Play
+  HandleKeyDown(VK_RETURN);  // play page
+  HandleKeyDown(VK_RETURN);  // "1 player"
+  ASSERT_EQ(InMenu, 0);
+  start = Now();
+  EXPECT_GT(Loudest(Heard(start, 1.0)), kAudible) << "the music stopped when the game started";
+
+  StopMusic();
+  Settle();
+  HandleKeyDown(VK_APP2);  // B leaves the game
+  ASSERT_EQ(InMenu, 1);
+  start = Now();
+  EXPECT_GT(Loudest(Heard(start, 1.0)), kAudible) << "leaving the game did not start the music again";
+  StopMusic();
+}
