@@ -401,8 +401,8 @@ class SdlBackend : public Backend {
 
 std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen) {
   // Desktops find the game's icon and name through the window class.
-  setenv("SDL_VIDEO_X11_WMCLASS", "oxtavel", 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "oxtavel", 0);
+  setenv("SDL_VIDEO_X11_WMCLASS", "org.pocketoxtavel.PocketOxtavel", 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.pocketoxtavel.PocketOxtavel", 0);
   const char* wanted = std::getenv("SDL_VIDEODRIVER");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "oxtavel: no display found (%s); to run without one: oxtavel --headless --script FILE\n",
