@@ -34,17 +34,22 @@ export DISPLAY=:$n
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
 
+# Waits for the game's window and sets $wid; fails the test if none comes.
+find_window() {
+  wid=
+  for _ in $(seq 100); do
+    wid=$(xdotool search --name '^PocketOxtavel$' 2>/dev/null | head -1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || { echo "FAIL: no window"; cat "$1"; exit 1; }
+  sleep 1.5
+}
+
 mkdir -p "$tmp/data" "$tmp/live" "$tmp/ref"
 "$bin" --scale $scale --seed 7 --data-dir "$tmp/data" >"$tmp/game.log" 2>&1 &
 game_pid=$!
-wid=
-for _ in $(seq 100); do
-  wid=$(xdotool search --name '^PocketOxtavel$' 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || { echo "FAIL: no window"; cat "$tmp/game.log"; exit 1; }
-sleep 1.5
+find_window "$tmp/game.log"
 shot() { import -window "$wid" "$tmp/live/$1.png"; }
 key() { xdotool key --window "$wid" "$@"; sleep 0.4; }
 
@@ -75,18 +80,12 @@ for f in record.dat sound.dat career.dat keys.dat keys2.dat keys3.dat; do
   [ -s "$tmp/data/$f" ] && echo "ok: $f written at Exit" || { echo "FAIL: $f not written"; fail=1; }
 done
 
-# SIGTERM, the desktop's way to end a program, saves every setting like the Exit entry: a level changed in the
-# settings must be in record.dat afterwards.
+# SIGTERM, the desktop's way to end a program, saves every setting like the Exit entry: a level
+# changed in the settings must be in record.dat afterwards.
 mkdir -p "$tmp/data2"
 "$bin" --scale 1 --data-dir "$tmp/data2" >"$tmp/game2.log" 2>&1 &
 game_pid=$!
-wid=
-for _ in $(seq 100); do
-  wid=$(xdotool search --name '^PocketOxtavel$' 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-sleep 1
+find_window "$tmp/game2.log"
 key Down
 key Return
 key Return
