@@ -27,8 +27,9 @@
 
 namespace {
 
-// Frames reach the screen at most this often; drawing goes on every tick regardless.
-constexpr uint32_t kPresentInterval = 16;
+// Frames reach the screen at most once per refresh of the monitor (60 Hz when it does not say);
+// drawing goes on every tick regardless.
+constexpr int kDefaultRefreshRate = 60;
 
 // The desktop key that plays each of the handheld's roles, then every other key by its own code.
 int VirtualKey(SDL_Keycode key) {
@@ -168,6 +169,10 @@ class SdlBackend : public Backend {
       return false;
     }
     SetIcon();
+    SDL_DisplayMode mode;
+    int refresh = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
+                                                                                          : kDefaultRefreshRate;
+    presentInterval_ = static_cast<uint32_t>(std::max(1, 1000 / refresh));
     frame_.assign(static_cast<size_t>(width_) * height_, 0);
     dirty_ = true;
     Present();
@@ -190,7 +195,7 @@ class SdlBackend : public Backend {
     if (std::memcmp(frame_.data(), pixels, n * 2) == 0) return;
     std::memcpy(frame_.data(), pixels, n * 2);
     dirty_ = true;
-    if (RealClock() - lastPresent_ >= kPresentInterval) Present();
+    if (RealClock() - lastPresent_ >= presentInterval_) Present();
   }
 
   void PaintText(const char* text) override {
@@ -232,7 +237,7 @@ class SdlBackend : public Backend {
       while (SDL_PollEvent(&pending)) posted |= Translate(pending);
       if (posted) return false;
       uint32_t now = RealClock();
-      if (dirty_ && now - lastPresent_ >= kPresentInterval) Present();
+      if (dirty_ && now - lastPresent_ >= presentInterval_) Present();
       if (timerActive && static_cast<int32_t>(now - nextTimer_) >= 0) {
         // A late timer does not try to catch up: one message, then the period starts again.
         nextTimer_ = static_cast<int32_t>(now - nextTimer_) > static_cast<int32_t>(period) ? now + period
@@ -243,7 +248,7 @@ class SdlBackend : public Backend {
       }
       int32_t wait = 1000;
       if (timerActive) wait = std::min<int32_t>(wait, static_cast<int32_t>(nextTimer_ - now));
-      if (dirty_) wait = std::min<int32_t>(wait, static_cast<int32_t>(lastPresent_ + kPresentInterval - now));
+      if (dirty_) wait = std::min<int32_t>(wait, static_cast<int32_t>(lastPresent_ + presentInterval_ - now));
       SDL_Event ev;
       if (SDL_WaitEventTimeout(&ev, std::max<int32_t>(wait, 1))) {
         posted |= Translate(ev);
@@ -388,6 +393,7 @@ class SdlBackend : public Backend {
   int height_ = 320;
   std::vector<uint16_t> frame_;
   bool dirty_ = false;
+  uint32_t presentInterval_ = 1000 / kDefaultRefreshRate;
   uint32_t lastPresent_ = 0;
   uint32_t nextTimer_ = 0;
   uint32_t clockBase_ = 1000;
