@@ -9,6 +9,7 @@
 #include "platform/device.h"
 #include "platform/gx.h"
 #include "platform/profile.h"
+#include "screens/font.h"
 #include "screens/menu.h"
 #include "shell/input.h"
 #include "shell/shell.h"
@@ -84,4 +85,36 @@ TEST(StartUp, TheSeedComesFromTheClock) {
   int first = RuntimeRand();
   RuntimeSeed(now);
   EXPECT_EQ(first, RuntimeRand());
+}
+
+// Pictures that could not be loaded are null: every screen is drawn without them, nothing fails.
+TEST(StartUp, EveryScreenRunsWithNoPicturesAtAll) {
+  SetDataDirectory(MakeTempDir());
+  SetUpScreen("240x320");
+  Image** pictures[] = {&SplashImage, &LogoStrip, &BindingImage, &TextureImage, &BottomBar,    &TitleBanner,
+                        &ItemPlank,   &SelectedPlank, &BoardImage, &PieceSheet, &FontImage};
+  for (Image** p : pictures) {
+    ReleaseImage(*p);
+    *p = nullptr;
+  }
+  for (int32_t& w : GlyphWidth) w = 0;
+  InMenu = 1;
+  BindingMode = 0;
+  PendingActivate = TapX = TapY = TapWaiting = 0;
+  SwitchPage(0, 0);
+  const WPARAM keys[] = {VK_RETURN, VK_RETURN, VK_APP2, VK_LEFT, VK_DOWN, VK_RETURN, VK_DOWN, VK_DOWN, VK_RETURN};
+  for (WPARAM k : keys) {
+    MainWindowProc(nullptr, WM_KEYDOWN, k, 0);
+    MainWindowProc(nullptr, WM_TIMER, 10, 0);
+  }
+  EXPECT_EQ(BindingMode, 1);  // the binding screen, drawn without its picture
+  for (WPARAM k : {'J', 'K', 'L', 'I', 'O', 'P'}) MainWindowProc(nullptr, WM_KEYDOWN, k, 0);
+  MainWindowProc(nullptr, WM_TIMER, 10, 0);
+  EXPECT_EQ(BindingMode, 0);
+  int w = 0, h = 0;
+  const uint16_t* frame = LastFrame(&w, &h);
+  ASSERT_NE(frame, nullptr);
+  // The title, planks and texture are missing; the font comes back at every page switch, so only
+  // text may stand on the black backdrop. Above the first label there is none.
+  for (int i = 0; i < w * 70; ++i) ASSERT_EQ(frame[i], 0) << "at " << i % w << "," << i / w;
 }
