@@ -61,8 +61,8 @@ void BuildGlyphTables(const Image* strip) {
   // Without the strip's pixels the tables stay empty and no text is drawn.
   if (strip == nullptr || strip->pixels == nullptr || strip->width < 1 || strip->height < 1) return;
   MeasureGlyphs(strip);
-  GlyphStart[' '] = kSpaceStart;
-  GlyphWidth[' '] = kSpaceWidth;
+  GlyphStart[int{' '}] = kSpaceStart;
+  GlyphWidth[int{' '}] = kSpaceWidth;
 }
 
 void LoadFont() {
