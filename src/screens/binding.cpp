@@ -1,6 +1,8 @@
 // The key-binding screen, the exit sequence, and clearing the screen to black.
 #include "screens/binding.h"
 
+#include <algorithm>
+
 #include "audio/audio.h"
 #include "gfx/STGapiBuffer.h"
 #include "platform/device.h"
@@ -19,6 +21,10 @@ void ClearToBlack() {
   const uint16_t black = BackBuffer.ColorFromRGB(0);
   for (int32_t y = 0; y < ScreenHeight; ++y) {
     uint16_t* pixel = BackBuffer.origin + y * BackBuffer.yPitch;
+    if (BackBuffer.xPitch == 1) {
+      std::fill_n(pixel, ScreenWidth, black);  // an upright buffer: the row is one run
+      continue;
+    }
     for (int32_t x = 0; x < ScreenWidth; ++x) {
       *pixel = black;
       pixel += BackBuffer.xPitch;
