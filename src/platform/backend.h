@@ -9,8 +9,9 @@ class Backend {
   // Opens the window (or nothing, headless). False when there is no usable display.
   virtual bool OpenWindow(const char* title, int logicalWidth, int logicalHeight) = 0;
   virtual void CloseWindow() = 0;
-  // Shows a finished frame: upright RGB565 pixels, row after row.
-  virtual void ShowFrame(const uint16_t* pixels, int width, int height) = 0;
+  // Shows a finished frame: upright RGB565 pixels, row after row. `changed` is false when the
+  // picture is the same as the frame before, which a window need not upload again.
+  virtual void ShowFrame(const uint16_t* pixels, int width, int height, bool changed) = 0;
   // Called by GetMessage when no message waits. Either posts messages, or returns true when the
   // window timer is due now; blocks (without spinning) until one of the two happens.
   virtual bool WaitForWork(bool timerActive, uint32_t periodMs) = 0;

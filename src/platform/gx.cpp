@@ -86,20 +86,30 @@ static ModelMemory& CurrentMemory() {
 // Turns the device memory into the upright picture and hands it to the back end.
 static void ShowMemory(FrameMemory& m) {
   DisplayState& s = State();
+  // Most frames repeat the one before: note whether anything changed while turning it upright.
+  bool changed = s.shownWidth != m.width || s.shownHeight != m.height;
   s.shown.resize(static_cast<size_t>(m.width) * static_cast<size_t>(m.height));
   const uint16_t* origin = m.Origin();
   uint16_t* out = s.shown.data();
+  const size_t rowBytes = static_cast<size_t>(m.width) * sizeof *out;
   for (int y = 0; y < m.height; ++y, out += m.width) {
     const uint16_t* row = origin + y * m.yPitch;
     if (m.xPitch == 1) {
-      std::memcpy(out, row, static_cast<size_t>(m.width) * sizeof *out);  // an upright device: whole rows
+      // An upright device: whole rows.
+      if (changed || std::memcmp(out, row, rowBytes) != 0) {
+        std::memcpy(out, row, rowBytes);
+        changed = true;
+      }
     } else {
-      for (int x = 0; x < m.width; ++x) out[x] = row[x * m.xPitch];
+      for (int x = 0; x < m.width; ++x) {
+        changed |= out[x] != row[x * m.xPitch];
+        out[x] = row[x * m.xPitch];
+      }
     }
   }
   s.shownWidth = m.width;
   s.shownHeight = m.height;
-  if (Backend* backend = CurrentBackend()) backend->ShowFrame(s.shown.data(), m.width, m.height);
+  if (Backend* backend = CurrentBackend()) backend->ShowFrame(s.shown.data(), m.width, m.height, changed);
 }
 
 const uint16_t* ShownFrame(int* width, int* height) {

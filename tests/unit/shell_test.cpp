@@ -22,7 +22,7 @@ class ScriptedBackend : public Backend {
  public:
   bool OpenWindow(const char*, int, int) override { return true; }
   void CloseWindow() override {}
-  void ShowFrame(const uint16_t*, int, int) override {}
+  void ShowFrame(const uint16_t*, int, int, bool) override {}
   bool WaitForWork(bool, uint32_t) override {
     ++waits;
     if (waits == 1) {

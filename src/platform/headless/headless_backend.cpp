@@ -36,7 +36,7 @@ class HeadlessBackend : public Backend {
 
   bool OpenWindow(const char*, int, int) override { return true; }
   void CloseWindow() override {}
-  void ShowFrame(const uint16_t*, int, int) override { ++frames_; }
+  void ShowFrame(const uint16_t*, int, int, bool) override { ++frames_; }
   uint32_t Ticks() override { return clock_; }
   void Sleep(uint32_t ms) override { clock_ += ms; }
   void PaintText(const char*) override {}

@@ -188,11 +188,12 @@ class SdlBackend : public Backend {
     window_ = nullptr;
   }
 
-  void ShowFrame(const uint16_t* pixels, int w, int h) override {
+  void ShowFrame(const uint16_t* pixels, int w, int h, bool changed) override {
     if (w != width_ || h != height_ || !pixels) return;
     size_t n = static_cast<size_t>(w) * h;
-    // Most frames repeat the one before: only a changed picture goes to the screen.
-    if (std::memcmp(frame_.data(), pixels, n * 2) == 0) return;
+    // Only a changed picture goes to the screen (the loading text may stand between two frames).
+    if (!changed && !loadingShown_) return;
+    loadingShown_ = false;
     std::memcpy(frame_.data(), pixels, n * 2);
     dirty_ = true;
     if (RealClock() - lastPresent_ >= presentInterval_) Present();
@@ -201,6 +202,7 @@ class SdlBackend : public Backend {
   void PaintText(const char* text) override {
     std::fill(frame_.begin(), frame_.end(), 0xFFFF);
     PaintLoadingText(frame_.data(), width_, height_, text, 0x0000);
+    loadingShown_ = true;
     dirty_ = true;
     Present();
   }
@@ -231,14 +233,14 @@ class SdlBackend : public Backend {
 
   bool WaitForWork(bool timerActive, uint32_t period) override {
     for (;;) {
-      // Input that is already waiting goes before the timer, even when a frame ran long.
-      SDL_Event pending;
-      bool posted = false;
-      while (SDL_PollEvent(&pending)) posted |= Translate(pending);
-      if (posted) return false;
       uint32_t now = RealClock();
       if (dirty_ && now - lastPresent_ >= presentInterval_) Present();
       if (timerActive && static_cast<int32_t>(now - nextTimer_) >= 0) {
+        // Input that is already waiting goes before the timer, even when a frame ran long.
+        SDL_Event pending;
+        bool posted = false;
+        while (SDL_PollEvent(&pending)) posted |= Translate(pending);
+        if (posted) return false;
         // A late timer does not try to catch up: one message, then the period starts again.
         nextTimer_ = static_cast<int32_t>(now - nextTimer_) > static_cast<int32_t>(period) ? now + period
                                                                                                : nextTimer_ + period;
@@ -250,6 +252,7 @@ class SdlBackend : public Backend {
       if (timerActive) wait = std::min<int32_t>(wait, static_cast<int32_t>(nextTimer_ - now));
       if (dirty_) wait = std::min<int32_t>(wait, static_cast<int32_t>(lastPresent_ + presentInterval_ - now));
       SDL_Event ev;
+      bool posted = false;
       if (SDL_WaitEventTimeout(&ev, std::max<int32_t>(wait, 1))) {
         posted |= Translate(ev);
         while (SDL_PollEvent(&ev)) posted |= Translate(ev);
@@ -393,6 +396,7 @@ class SdlBackend : public Backend {
   int height_ = 320;
   std::vector<uint16_t> frame_;
   bool dirty_ = false;
+  bool loadingShown_ = false;
   uint32_t presentInterval_ = 1000 / kDefaultRefreshRate;
   uint32_t lastPresent_ = 0;
   uint32_t nextTimer_ = 0;
