@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/options.h"
+#include "platform/profile.h"
 
 struct DeviceWindow {
   WNDPROC proc;
@@ -51,7 +52,7 @@ StateReporter CurrentStateReporter() { return Reporter; }
 
 HWND FindInstanceWindow(const char*, const char*) {
   Backend* b = CurrentBackendPtr;
-  if (b && b->SingleInstance()) return reinterpret_cast<HWND>(1);
+  if (b && b->OtherInstanceRunning()) return reinterpret_cast<HWND>(1);
   return nullptr;
 }
 
@@ -61,7 +62,9 @@ void BringToFront(HWND) {
 
 HWND CreateDeviceWindow(const char*, const char* title, WNDPROC proc) {
   Backend* b = CurrentBackendPtr;
-  if (b && !b->OpenWindow(title, 240, 320)) return nullptr;
+  int width = 0, height = 0;
+  ShownSize(CurrentProfile(), &width, &height);
+  if (b && !b->OpenWindow(title, width, height)) return nullptr;
   TheWindow.proc = proc;
   TheWindow.alive = true;
   proc(&TheWindow, WM_CREATE, 0, 0);
@@ -176,54 +179,63 @@ int RuntimeRand() {
   return static_cast<int>((RandState >> 16) & 0x7FFF);
 }
 
-// The folder of the running executable.
-static std::string ExecutableDirectory() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  path[n] = 0;
-  std::string s(path);
-  size_t slash = s.rfind('/');
-  return slash == std::string::npos ? std::string(".") : s.substr(0, slash ? slash : 1);
+// The folder of the running executable (found once: it does not move while the game runs).
+static const std::string& ExecutableDirectory() {
+  static const std::string dir = [] {
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return std::string(".");
+    path[n] = 0;
+    std::string s(path);
+    size_t slash = s.rfind('/');
+    return slash == std::string::npos ? std::string(".") : s.substr(0, slash ? slash : 1);
+  }();
+  return dir;
 }
 
 // The installed data folder: found beside the executable's folder as fixed at build time
 // (so an installed tree can be moved), or at its absolute place; empty when not installed.
-static std::string InstalledDataDirectory() {
-  std::error_code ec;
-  std::string exe = ExecutableDirectory();
-  if (std::filesystem::is_directory(exe + "/Sounds", ec) || std::filesystem::is_directory(exe + "/Musics", ec))
-    return {};
+static const std::string& InstalledDataDirectory() {
+  static const std::string dir = [] {
+    std::error_code ec;
+    const std::string& exe = ExecutableDirectory();
+    if (std::filesystem::is_directory(exe + "/Sounds", ec) || std::filesystem::is_directory(exe + "/Musics", ec))
+      return std::string();
 #ifdef OXTAVEL_DATA_FROM_BIN
-  std::string relative = exe + "/" + OXTAVEL_DATA_FROM_BIN;
-  if (std::filesystem::is_directory(relative + "/Sounds", ec)) return relative;
+    std::string relative = exe + "/" + OXTAVEL_DATA_FROM_BIN;
+    if (std::filesystem::is_directory(relative + "/Sounds", ec)) return relative;
 #endif
 #ifdef OXTAVEL_DATA_DIR
-  if (std::filesystem::is_directory(std::string(OXTAVEL_DATA_DIR) + "/Sounds", ec)) return OXTAVEL_DATA_DIR;
+    const std::string absolute = OXTAVEL_DATA_DIR;
+    if (std::filesystem::is_directory(absolute + "/Sounds", ec)) return absolute;
 #endif
-  return {};
+    return std::string();
+  }();
+  return dir;
 }
 
-static bool RunningInstalled() { return !InstalledDataDirectory().empty(); }
-
 std::string AssetDirectory() {
-  std::string installed = InstalledDataDirectory();
+  const std::string& installed = InstalledDataDirectory();
   return installed.empty() ? ExecutableDirectory() : installed;
+}
+
+// An installed game may not write beside its executable: it keeps its settings in the user's
+// data folder, made the first time it is asked for.
+static const std::string& UserDataDirectory() {
+  static const std::string dir = [] {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string base = xdg && *xdg ? std::string(xdg) : std::string(home ? home : ".") + "/.local/share";
+    std::error_code ec;
+    std::filesystem::create_directories(base + "/oxtavel", ec);
+    return base + "/oxtavel";
+  }();
+  return dir;
 }
 
 std::string ModuleDirectory() {
   if (!DataDirOverride.empty()) return DataDirOverride;
-  if (RunningInstalled()) {
-    // An installed game may not write beside its executable: keep settings in the user's data folder.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    std::string base = xdg && *xdg ? std::string(xdg) : std::string(home ? home : ".") + "/.local/share";
-    std::string dir = base + "/oxtavel";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    return dir;
-  }
-  return ExecutableDirectory();
+  return InstalledDataDirectory().empty() ? ExecutableDirectory() : UserDataDirectory();
 }
 
 void SetDataDirectory(const std::string& dir) { DataDirOverride = dir; }

@@ -23,8 +23,6 @@ DeviceOptions Options;
 // The back end chosen by StartDevice; it lives until StopDevice.
 static std::unique_ptr<Backend> ActiveBackend;
 
-bool HeadlessSeed(uint32_t* seed);
-
 static void PrintHelp() {
   std::printf(
       "Usage: oxtavel [OPTION]...\n"
@@ -130,12 +128,20 @@ int ParseCommandLine(int argc, char** argv) {
 int StartDevice() {
   SelectProfile(FindProfile(Options.device.c_str()));
   if (!Options.dataDir.empty()) SetDataDirectory(Options.dataDir);
-  // A headless run is heard by nobody: keep the sound card out of it unless a test asks for a driver.
-  if (Options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (Options.headless)
-    ActiveBackend = MakeHeadlessBackend(Options.script, Options.timedemo);
-  else
+  if (Options.headless) {
+    // A headless run is heard by nobody: keep the sound card out of it unless a test asks for a driver.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // --seed wins over a seed in the script.
+    bool scriptSeeded = false;
+    uint32_t scriptSeed = 0;
+    ActiveBackend = MakeHeadlessBackend(Options.script, Options.timedemo, &scriptSeeded, &scriptSeed);
+    if (scriptSeeded && !Options.hasSeed) {
+      Options.hasSeed = true;
+      Options.seed = scriptSeed;
+    }
+  } else {
     ActiveBackend = MakeSdlBackend(Options.scale, Options.fullscreen);
+  }
   if (!ActiveBackend) return Options.headless ? 2 : 1;
   SetBackend(ActiveBackend.get());
   return -1;
@@ -147,17 +153,8 @@ void StopDevice() {
   ActiveBackend.reset();
 }
 
-bool SeedOverride(uint32_t* seed) {
-  if (Options.hasSeed) {
-    *seed = Options.seed;
-    return true;
-  }
-  return HeadlessSeed(seed);
-}
-
 uint32_t SeedForRun() {
-  uint32_t seed = 0;
-  if (!SeedOverride(&seed)) seed = GetTickCount();
+  const uint32_t seed = Options.hasSeed ? Options.seed : GetTickCount();
   if (!Options.record.empty() && !StartRecording(Options.record, seed))
     std::fprintf(stderr, "oxtavel: cannot write the recording %s\n", Options.record.c_str());
   return seed;

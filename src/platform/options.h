@@ -28,8 +28,6 @@ int StartDevice();
 void StopDevice();
 // The seed of this run: --seed, the script's, or else the tick count now; starts --record with it.
 uint32_t SeedForRun();
-// The seed that replaces the start-up tick count (from --seed or the script), if any.
-bool SeedOverride(uint32_t* seed);
 // The game's state as one line of JSON, for the replay script's `state` command.
 using StateReporter = std::string (*)();
 void SetStateReporter(StateReporter reporter);

@@ -29,6 +29,11 @@ const DeviceProfile* FindProfile(const char* name) {
   return nullptr;
 }
 
+void ShownSize(const DeviceProfile& profile, int* width, int* height) {
+  *width = profile.hasRawFrameBuffer ? profile.rawWidth : static_cast<int>(profile.display.cxWidth);
+  *height = profile.hasRawFrameBuffer ? profile.rawHeight : static_cast<int>(profile.display.cyHeight);
+}
+
 const char* ProfileNames() { return "240x320, 240x240, 176x220, 176-raw240, 240x320-rotated"; }
 
 void SelectProfile(const DeviceProfile* profile) { Selected = profile; }

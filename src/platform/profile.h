@@ -19,5 +19,7 @@ const DeviceProfile* FindProfile(const char* name);
 const char* ProfileNames();
 void SelectProfile(const DeviceProfile* profile);
 const DeviceProfile& CurrentProfile();
+// The size of the picture the device shows: its raw frame buffer when it has one, else its display.
+void ShownSize(const DeviceProfile& profile, int* width, int* height);
 // The picture the device shows last, upright: logical width x height RGB565 (empty before any frame).
 const uint16_t* ShownFrame(int* width, int* height);

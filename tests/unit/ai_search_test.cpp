@@ -11,18 +11,11 @@
 #include "ai/search.h"
 #include "game/state.h"
 #include "platform/device.h"
+#include "test_support.h"
 
 namespace {
 
-using Rows = std::array<std::string_view, 9>;
 using Cell = std::pair<int, int>;
-
-// '.' empty, 'B' Black, 'W' White.
-void SetBoard(const Rows& rows) {
-  std::memset(Board, 0, sizeof(Board));
-  for (int r = 0; r < kBoardSize; r++)
-    for (int c = 0; c < kBoardSize; c++) Board[r][c] = rows[r][c] == 'B' ? kBlack : rows[r][c] == 'W' ? kWhite : 0;
-}
 
 struct Move {
   Cell from;

@@ -6,17 +6,9 @@
 #include <string_view>
 
 #include "game/state.h"
+#include "test_support.h"
 
 namespace {
-
-using Rows = std::array<std::string_view, 9>;
-
-// '.' empty, 'B' Black, 'W' White.
-void SetBoard(const Rows& rows) {
-  for (int r = 0; r < kBoardSize; r++)
-    for (int c = 0; c < kBoardSize; c++)
-      Board[r][c] = rows[r][c] == 'B' ? kBlack : rows[r][c] == 'W' ? kWhite : 0;
-}
 
 std::string BoardText() {
   std::string s;
@@ -31,13 +23,6 @@ std::string Text(const Rows& rows) {
   std::string s;
   for (auto row : rows) (s += row) += '\n';
   return s;
-}
-
-int CountOnBoard(int32_t side) {
-  int n = 0;
-  for (int r = 0; r < kBoardSize; r++)
-    for (int c = 0; c < kBoardSize; c++) n += Board[r][c] == side;
-  return n;
 }
 
 TEST(NewGame, SetsUpBothOptionsAndTreatsOtherValuesAsNinePieces) {

@@ -9,23 +9,9 @@
 #include "game/state.h"
 #include "game/turn.h"
 #include "platform/device.h"
+#include "test_support.h"
 
 namespace {
-
-using Rows = std::array<std::string_view, 9>;
-
-// '.' empty, 'B' Black, 'W' White.
-void SetBoard(const Rows& rows) {
-  for (int r = 0; r < kBoardSize; r++)
-    for (int c = 0; c < kBoardSize; c++) Board[r][c] = rows[r][c] == 'B' ? kBlack : rows[r][c] == 'W' ? kWhite : 0;
-}
-
-int CountOnBoard(int32_t side) {
-  int n = 0;
-  for (int r = 0; r < kBoardSize; r++)
-    for (int c = 0; c < kBoardSize; c++) n += Board[r][c] == side;
-  return n;
-}
 
 // Pixel at the middle of a cell, as the stylus would touch it.
 int32_t CellX(int32_t col) { return 3 + col * CellSize + CellSize / 2; }

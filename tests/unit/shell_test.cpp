@@ -35,7 +35,7 @@ class ScriptedBackend : public Backend {
   void Sleep(uint32_t) override {}
   void PaintText(const char*) override {}
   int AboutBox() override { return 1; }
-  bool SingleInstance() const override { return false; }
+  bool OtherInstanceRunning() const override { return false; }
   int waits = 0;
 };
 

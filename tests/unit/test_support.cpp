@@ -2,9 +2,11 @@
 #include "test_support.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "game/state.h"
 #include "gfx/STGapiBuffer.h"
 #include "platform/gx.h"
 #include "platform/profile.h"
@@ -29,6 +31,19 @@ void SetUpScreen(const char* profileName) {
   SplashImage = BackBuffer.ImageFromBitmap(splash);
   DeleteBitmap(splash);
   LoadPictures();
+}
+
+void SetBoard(const Rows& rows) {
+  std::memset(Board, 0, sizeof Board);
+  for (int r = 0; r < kBoardSize; r++)
+    for (int c = 0; c < kBoardSize; c++) Board[r][c] = rows[r][c] == 'B' ? kBlack : rows[r][c] == 'W' ? kWhite : 0;
+}
+
+int CountOnBoard(int32_t side) {
+  int n = 0;
+  for (int r = 0; r < kBoardSize; r++)
+    for (int c = 0; c < kBoardSize; c++) n += Board[r][c] == side;
+  return n;
 }
 
 const uint16_t* LastFrame(int* width, int* height) { return ShownFrame(width, height); }

@@ -1,8 +1,10 @@
 // Shared helpers for the unit tests.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Brings the emulated device up as start-up would for the named profile ("240x320", "240x240",
 // "176x220", "176-raw240", "240x320-rotated"): layout globals, buffers, open display, every
@@ -11,6 +13,13 @@ void SetUpScreen(const char* profileName = "240x320");
 
 // The upright picture last shown by the device, as RGB565, and its size.
 const uint16_t* LastFrame(int* width, int* height);
+
+// Nine rows of a board: '.' empty, 'B' Black, 'W' White.
+using Rows = std::array<std::string_view, 9>;
+// Clears the whole board (its unused columns too) and sets its cells from the rows.
+void SetBoard(const Rows& rows);
+// The cells holding the side's pieces.
+int CountOnBoard(int32_t side);
 
 // A fresh empty temporary folder, removed at process exit.
 std::string MakeTempDir();

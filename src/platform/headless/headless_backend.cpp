@@ -17,15 +17,8 @@ namespace {
 
 class HeadlessBackend : public Backend {
  public:
-  HeadlessBackend(std::vector<ScriptEvent> events, bool timedemo) : events_(std::move(events)), timedemo_(timedemo) {
-    // A seed at the head of the script replaces the start-up tick count.
-    while (next_ < events_.size() && events_[next_].kind == ScriptEvent::Seed) {
-      seed_ = static_cast<uint32_t>(events_[next_].a);
-      hasSeed_ = true;
-      ++next_;
-    }
-    start_ = std::chrono::steady_clock::now();
-  }
+  HeadlessBackend(std::vector<ScriptEvent> events, size_t first, bool timedemo)
+      : events_(std::move(events)), next_(first), timedemo_(timedemo), start_(std::chrono::steady_clock::now()) {}
 
   ~HeadlessBackend() override {
     if (!timedemo_) return;
@@ -41,12 +34,7 @@ class HeadlessBackend : public Backend {
   void Sleep(uint32_t ms) override { clock_ += ms; }
   void PaintText(const char*) override {}
   int AboutBox() override { return 1; }
-  bool SingleInstance() const override { return false; }
-
-  bool HasSeed(uint32_t* seed) const {
-    if (hasSeed_) *seed = seed_;
-    return hasSeed_;
-  }
+  bool OtherInstanceRunning() const override { return false; }
 
   bool WaitForWork(bool, uint32_t) override {
     while (next_ < events_.size()) {
@@ -139,11 +127,9 @@ class HeadlessBackend : public Backend {
   }
 
   std::vector<ScriptEvent> events_;
-  size_t next_ = 0;
+  size_t next_;
   int64_t ticksLeft_ = 0;
   uint32_t clock_ = 1000;
-  bool hasSeed_ = false;
-  uint32_t seed_ = 0;
   bool timedemo_;
   uint64_t frames_ = 0;
   std::chrono::steady_clock::time_point start_;
@@ -151,10 +137,8 @@ class HeadlessBackend : public Backend {
 
 }  // namespace
 
-// The seed the script asked for, read by StartDevice.
-static HeadlessBackend* Current = nullptr;
-
-std::unique_ptr<Backend> MakeHeadlessBackend(const std::string& scriptPath, bool timedemo) {
+std::unique_ptr<Backend> MakeHeadlessBackend(const std::string& scriptPath, bool timedemo, bool* hasSeed,
+                                             uint32_t* seed) {
   std::string text;
   if (!scriptPath.empty()) {
     std::ifstream in(scriptPath, std::ios::binary);
@@ -173,9 +157,11 @@ std::unique_ptr<Backend> MakeHeadlessBackend(const std::string& scriptPath, bool
     std::fprintf(stderr, "oxtavel: %s:%d: %s\n", scriptPath.c_str(), line, error.c_str());
     return nullptr;
   }
-  auto backend = std::make_unique<HeadlessBackend>(std::move(events), timedemo);
-  Current = backend.get();
-  return backend;
+  // A seed at the head of the script replaces the start-up tick count.
+  size_t first = 0;
+  for (; first < events.size() && events[first].kind == ScriptEvent::Seed; ++first) {
+    *hasSeed = true;
+    *seed = static_cast<uint32_t>(events[first].a);
+  }
+  return std::make_unique<HeadlessBackend>(std::move(events), first, timedemo);
 }
-
-bool HeadlessSeed(uint32_t* seed) { return Current && Current->HasSeed(seed); }

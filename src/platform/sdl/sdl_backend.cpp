@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/device.h"
-#include "platform/profile.h"
 #include "platform/recorder.h"
 #include "platform/resources.h"
 #include "platform/sdl/loading_font.h"
@@ -115,7 +114,7 @@ class SdlBackend : public Backend {
     listenFd_ = fd;
   }
 
-  bool SingleInstance() const override { return otherFd_ >= 0; }
+  bool OtherInstanceRunning() const override { return otherFd_ >= 0; }
 
   void BringOtherInstanceToFront() override {
     if (otherFd_ < 0) return;
@@ -125,15 +124,9 @@ class SdlBackend : public Backend {
     otherFd_ = -1;
   }
 
-  bool OpenWindow(const char* title, int, int) override {
-    const DeviceProfile& p = CurrentProfile();
-    if (p.hasRawFrameBuffer && p.display.cxWidth == 176 && p.rawWidth == 240) {
-      width_ = p.rawWidth;
-      height_ = p.rawHeight;
-    } else {
-      width_ = static_cast<int>(p.display.cxWidth);
-      height_ = static_cast<int>(p.display.cyHeight);
-    }
+  bool OpenWindow(const char* title, int logicalWidth, int logicalHeight) override {
+    width_ = logicalWidth;
+    height_ = logicalHeight;
     int scale = scale_;
     if (scale <= 0) {
       SDL_Rect usable;
