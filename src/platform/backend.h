@@ -21,7 +21,8 @@ class Backend {
   virtual void PaintText(const char* text) = 0;
   // The About box; returns the dialog result.
   virtual int AboutBox() = 0;
-  // True when another instance of the game already runs on this display (headless runs never look).
+  // True when another instance of the game already runs on this display and has answered that
+  // its window comes forward (headless runs never look).
   virtual bool OtherInstanceRunning() const = 0;
   virtual void BringOtherInstanceToFront() {}
 };

@@ -2,9 +2,6 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +14,7 @@
 #include "platform/device.h"
 #include "platform/recorder.h"
 #include "platform/resources.h"
+#include "platform/sdl/instance.h"
 #include "platform/sdl/loading_font.h"
 #include "platform/sdl/pad.h"
 
@@ -83,46 +81,14 @@ class SdlBackend : public Backend {
 
   ~SdlBackend() override {
     CloseWindow();
-    if (listenFd_ >= 0) close(listenFd_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
-  // Finds an instance already running on this display for this user; else becomes the one others find.
-  void ClaimInstance() {
-    std::string name = "oxtavel-" + std::to_string(getuid()) + "-";
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    name += display ? display : wayland ? wayland : "";
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    size_t len = std::min(name.size(), sizeof addr.sun_path - 2);
-    std::memcpy(addr.sun_path + 1, name.data(), len);  // abstract: leading zero byte
-    socklen_t size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + len);
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), size) == 0) {
-      otherFd_ = fd;
-      return;
-    }
-    close(fd);
-    fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), size) != 0 || listen(fd, 4) != 0) {
-      close(fd);
-      return;
-    }
-    listenFd_ = fd;
-  }
+  // Hands over to a game of this user already running on this display, or becomes the one found.
+  void ClaimInstance() { handedOver_ = instance_.HandOverOrClaim(CurrentDisplayName()); }
 
-  bool OtherInstanceRunning() const override { return otherFd_ >= 0; }
-
-  void BringOtherInstanceToFront() override {
-    if (otherFd_ < 0) return;
-    const char raise = 'R';
-    if (write(otherFd_, &raise, 1) < 0) std::perror("oxtavel: cannot reach the running game");
-    close(otherFd_);
-    otherFd_ = -1;
-  }
+  // The running game has brought its window forward already, when it answered.
+  bool OtherInstanceRunning() const override { return handedOver_; }
 
   bool OpenWindow(const char* title, int logicalWidth, int logicalHeight) override {
     width_ = logicalWidth;
@@ -368,11 +334,7 @@ class SdlBackend : public Backend {
   }
 
   void AnswerOtherInstances() {
-    if (listenFd_ < 0) return;
-    int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return;
-    close(fd);
-    if (window_) {
+    if (instance_.Answer() && window_) {
       SDL_RestoreWindow(window_);
       SDL_RaiseWindow(window_);
     }
@@ -396,8 +358,8 @@ class SdlBackend : public Backend {
   uint32_t clockBase_ = 1000;
   uint32_t clock_ = 1000;
   bool stylusDown_ = false;
-  int listenFd_ = -1;
-  int otherFd_ = -1;
+  InstanceLock instance_;
+  bool handedOver_ = false;
 };
 
 }  // namespace
