@@ -214,9 +214,21 @@ static void MoveHighlight(int32_t step) {
   if (MenuPage == kHelpPage) MenuItem = 3;
 }
 
+// Escape is the desktop's way back: from the play, settings and help pages to the main page. It
+// is tested first so that it never activates anything, whatever custom key shares its code.
+static bool EscapeBack(int16_t k) {
+  if (k != VK_ESCAPE || PendingActivate == 1) return false;
+  if (MenuPage == kPlayPage || MenuPage == kHelpPage || MenuPage == kSettingsPage) {
+    PlayMenuSound();
+    SwitchPage(kMainPage, 0);
+  }
+  return true;
+}
+
 void MenuKey(int32_t key) {
   const auto k = static_cast<int16_t>(key);
   const GXKeyList& d = DefaultKeys;
+  if (EscapeBack(k)) return;
   if (IsActivationKey(k)) {
     ActivateItem();
   } else if (k == KeyUp || k == d.vkUp) {

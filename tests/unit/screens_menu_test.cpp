@@ -229,6 +229,28 @@ TEST_F(MenuTest, LeftOnEachPage) {
   }
 }
 
+// Escape goes back to the main page and never activates, even when a custom key shares its code.
+TEST_F(MenuTest, EscapeGoesBackAndNeverActivates) {
+  struct Case {
+    int32_t page, item;
+    int32_t page2, item2;
+  };
+  const Case cases[] = {{0, 0, 0, 0}, {0, 3, 0, 3}, {1, 0, 0, 0}, {1, 1, 0, 0}, {2, 4, 0, 0},
+                        {4, 0, 0, 0}, {4, 2, 0, 0}};
+  for (int32_t bound : {kNone, int32_t{VK_ESCAPE}}) {
+    KeyPlay = KeyRight = static_cast<int16_t>(bound);
+    for (const Case& c : cases) {
+      SwitchPage(c.page, c.item);
+      MenuKey(VK_ESCAPE);
+      EXPECT_EQ(MenuPage, c.page2) << c.page << "/" << c.item << " bound " << bound;
+      EXPECT_EQ(MenuItem, c.item2) << c.page << "/" << c.item << " bound " << bound;
+      EXPECT_EQ(InMenu, 1);
+      EXPECT_EQ(BindingMode, 0);
+      EXPECT_EQ(DifficultyLevel, 0);
+    }
+  }
+}
+
 TEST_F(MenuTest, ActivationKeys) {
   KeyRight = 'D';
   KeyPlay = 'P';

@@ -18,8 +18,12 @@ int PadButtonKey(int button) {
     case SDL_CONTROLLER_BUTTON_B: return VK_APP2;  // right face button
     case SDL_CONTROLLER_BUTTON_X: return VK_APP3;  // left face button
     case SDL_CONTROLLER_BUTTON_START: return VK_RETURN;
-    default: return -1;
+    default: break;
   }
+  // Every other button (Y, Back, Guide, the shoulders, the stick clicks, paddles...) has a code of
+  // its own above every keyboard key's, so that it can be bound as a custom key.
+  if (button >= 0 && button < SDL_CONTROLLER_BUTTON_MAX) return kPadKeyBase + button;
+  return -1;
 }
 
 PadInput::PadInput() {

@@ -17,6 +17,7 @@
 #include "platform/sdl/instance.h"
 #include "platform/sdl/loading_font.h"
 #include "platform/sdl/pad.h"
+#include "platform/window_prefs.h"
 
 #ifndef OXTAVEL_VERSION
 #define OXTAVEL_VERSION "dev"
@@ -27,9 +28,43 @@ namespace {
 // Frames reach the screen at most once per refresh of the monitor (60 Hz when it does not say);
 // drawing goes on every tick regardless.
 constexpr int kDefaultRefreshRate = 60;
+// The scale a window opens with when the player has chosen none: the largest that fits, up to this.
+constexpr int kDefaultMaxScale = 4;
+// Room kept below the usable screen height for the window's title bar.
+constexpr int kTitleBarRoom = 40;
+constexpr int kMaxScale = 8;
+
+// What the About box says: the game, then every way to play it.
+const char* AboutText() {
+  return "PocketOxtavel version " OXTAVEL_VERSION
+         "\nA board game for two sides. Free software, no warranty.\n"
+         "\n"
+         "Keyboard\n"
+         "  Arrow keys: move the highlight, or the cursor in a game\n"
+         "  Space or Z (the handheld's A): choose; in a game lift\n"
+         "    and place a piece\n"
+         "  X (B): choose; leaves a game\n"
+         "  C (C), Return (Start): choose\n"
+         "  Escape: back to the main page; leaves a game\n"
+         "  F11 or Alt+Enter: full screen    Ctrl+A: this box\n"
+         "\n"
+         "Game controller\n"
+         "  D-pad or left stick: the arrows\n"
+         "  Bottom face button: A    Right: B    Left: C\n"
+         "  Start: Start    Any other button can be bound\n"
+         "\n"
+         "Mouse or touch screen (the stylus)\n"
+         "  Tap an entry to choose it. Press on a piece to lift it,\n"
+         "  drag it along its row or column, release to place it.\n"
+         "\n"
+         "Setting, Controls binds your own keys or buttons for\n"
+         "Left, Right, Up, Down, Play and Exit.";
+}
+
+}  // namespace
 
 // The desktop key that plays each of the handheld's roles, then every other key by its own code.
-int VirtualKey(SDL_Keycode key) {
+int VirtualKey(int key) {
   switch (key) {
     case SDLK_UP: return VK_UP;
     case SDLK_DOWN: return VK_DOWN;
@@ -37,11 +72,11 @@ int VirtualKey(SDL_Keycode key) {
     case SDLK_RIGHT: return VK_RIGHT;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_SPACE:  // the widest key, under the thumb like the handheld's A
     case SDLK_z: return VK_APP1;
     case SDLK_x: return VK_APP2;
     case SDLK_c: return VK_APP3;
     case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
     case SDLK_BACKSPACE: return 0x08;
     case SDLK_TAB: return 0x09;
     case SDLK_LSHIFT:
@@ -68,9 +103,11 @@ int VirtualKey(SDL_Keycode key) {
   return -1;
 }
 
+namespace {
+
 class SdlBackend : public Backend {
  public:
-  SdlBackend(int scale, bool fullscreen) : scale_(scale), fullscreen_(fullscreen) {
+  SdlBackend(int scale, bool fullscreen) : chosenScale_(scale), fullscreen_(fullscreen) {
     // The handheld's tick count ran from when the device was switched on, so it differed from one
     // start to the next, and so did the game's seed. Start the clock somewhere new each time too.
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -93,17 +130,23 @@ class SdlBackend : public Backend {
   bool OpenWindow(const char* title, int logicalWidth, int logicalHeight) override {
     width_ = logicalWidth;
     height_ = logicalHeight;
-    int scale = scale_;
-    if (scale <= 0) {
-      SDL_Rect usable;
-      scale = 4;
-      if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-        while (scale > 1 && (width_ * scale > usable.w || height_ * scale > usable.h - 40)) --scale;
+    // The command line wins over what the last run remembered.
+    prefsPath_ = WindowPrefsPath();
+    remembered_ = LoadWindowPrefs(prefsPath_);
+    if (chosenScale_ <= 0) chosenScale_ = remembered_.scale;
+    fullscreen_ = fullscreen_ || remembered_.fullscreen;
+
+    SDL_Rect usable = UsableArea(0);
+    int fit = LargestFittingScale(usable);
+    windowScale_ = chosenScale_ > 0 ? chosenScale_ : std::min(fit, kDefaultMaxScale);
+    if (windowScale_ > fit) {
+      std::fprintf(stderr, "oxtavel: scale %d does not fit the screen (%d x %d usable); using scale %d\n",
+                   windowScale_, usable.w, usable.h, fit);
+      windowScale_ = fit;
     }
-    windowScale_ = scale;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-    SDL_Rect area = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_ * scale, height_ * scale};
+    SDL_Rect area = CentredIn(usable, width_ * windowScale_, height_ * windowScale_);
     if (fullscreen_) {
       flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
       // Cover the monitor from the start: without a window manager nobody else would.
@@ -114,6 +157,7 @@ class SdlBackend : public Backend {
       std::fprintf(stderr, "oxtavel: cannot open the window: %s\n", SDL_GetError());
       return false;
     }
+    SDL_SetWindowMinimumSize(window_, width_, height_);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -135,6 +179,7 @@ class SdlBackend : public Backend {
     frame_.assign(static_cast<size_t>(width_) * height_, 0);
     dirty_ = true;
     Present();
+    Remember();
     return true;
   }
 
@@ -173,8 +218,7 @@ class SdlBackend : public Backend {
     box.flags = SDL_MESSAGEBOX_INFORMATION;
     box.window = window_;
     box.title = "About PocketOxtavel";
-    box.message = "PocketOxtavel version " OXTAVEL_VERSION
-                  "\nA board game for two sides.\nFree software, no warranty.";
+    box.message = AboutText();
     box.numbuttons = 1;
     box.buttons = &done;
     int pressed = 1;
@@ -245,7 +289,8 @@ class SdlBackend : public Backend {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         SDL_Keycode key = ev.key.keysym.sym;
-        if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT)) {
+        bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT);
+        if (altEnter || key == SDLK_F11) {
           if (ev.type == SDL_KEYDOWN && !ev.key.repeat) ToggleFullscreen();
           return false;
         }
@@ -254,8 +299,10 @@ class SdlBackend : public Backend {
         Post(ev.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(vk), 0);
         return true;
       }
+      // One stylus: while a finger touches the screen the mouse waits, and the other way round.
+      // The mouse events SDL makes up from touches are left out; the touches themselves count.
       case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.button != SDL_BUTTON_LEFT || ev.button.which == SDL_TOUCH_MOUSEID) return false;
+        if (ev.button.button != SDL_BUTTON_LEFT || ev.button.which == SDL_TOUCH_MOUSEID || fingerDown_) return false;
         stylusDown_ = true;
         Post(WM_LBUTTONDOWN, 0, Stylus(ev.button.x, ev.button.y));
         return true;
@@ -265,19 +312,16 @@ class SdlBackend : public Backend {
         Post(WM_MOUSEMOVE, 0, Stylus(ev.motion.x, ev.motion.y));
         return true;
       case SDL_MOUSEBUTTONUP:
-        if (ev.button.button != SDL_BUTTON_LEFT || !stylusDown_) return false;
+        if (ev.button.button != SDL_BUTTON_LEFT || ev.button.which == SDL_TOUCH_MOUSEID || !stylusDown_) return false;
         stylusDown_ = false;
         Post(WM_LBUTTONUP, 0, Stylus(ev.button.x, ev.button.y));
         return true;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        return Touch(ev.type, ev.tfinger);
       case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-          // Minimising is the handheld's "another program came to the front".
-          Post(WM_ACTIVATE, WA_INACTIVE, 0);
-          return true;
-        }
-        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          dirty_ = true;
-        }
+        WindowEvent(ev.window);
         return false;
       default: {
         bool posted = false;
@@ -292,6 +336,11 @@ class SdlBackend : public Backend {
 
   void Present() {
     if (!renderer_ || !texture_) return;
+    if (hidden_) {
+      // Nobody sees it: the frame waits in frame_ until the window shows again.
+      dirty_ = false;
+      return;
+    }
     SDL_UpdateTexture(texture_, nullptr, frame_.data(), width_ * 2);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -317,9 +366,106 @@ class SdlBackend : public Backend {
     } else {
       SDL_SetWindowFullscreen(window_, 0);
       SDL_SetWindowSize(window_, width_ * windowScale_, height_ * windowScale_);
-      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+      SDL_Rect area = CentredIn(UsableArea(display), width_ * windowScale_, height_ * windowScale_);
+      SDL_SetWindowPosition(window_, area.x, area.y);
     }
     dirty_ = true;
+    Remember();
+  }
+
+  // The desktop's usable area of a display (without panels); the whole display when it does not say.
+  static SDL_Rect UsableArea(int display) {
+    SDL_Rect r = {0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) {
+      if (SDL_GetDisplayBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) r = {0, 0, 1 << 14, 1 << 14};
+    }
+    return r;
+  }
+
+  // The largest whole-number scale whose window, with its title bar, fits the area; at least 1.
+  int LargestFittingScale(const SDL_Rect& area) const {
+    int scale = 1;
+    while (scale < kMaxScale && width_ * (scale + 1) <= area.w && height_ * (scale + 1) <= area.h - kTitleBarRoom)
+      ++scale;
+    return scale;
+  }
+
+  // A w x h rectangle centred in the area, its top-left corner never outside it.
+  static SDL_Rect CentredIn(const SDL_Rect& area, int w, int h) {
+    return {area.x + std::max(0, (area.w - w) / 2), area.y + std::max(0, (area.h - h) / 2), w, h};
+  }
+
+  // Shown again after being hidden: the last frame goes up at once. Hidden or minimised, the
+  // game goes on as it was; only presenting stops.
+  void WindowEvent(const SDL_WindowEvent& w) {
+    switch (w.event) {
+      case SDL_WINDOWEVENT_HIDDEN:
+      case SDL_WINDOWEVENT_MINIMIZED:
+        hidden_ = true;
+        break;
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_EXPOSED:
+        hidden_ = false;
+        dirty_ = true;
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        dirty_ = true;
+        break;
+      case SDL_WINDOWEVENT_RESIZED:
+        Resized();
+        break;
+      default:
+        break;
+    }
+  }
+
+  // A window resized by the player sets the scale it will have next time, and after full screen.
+  // Full screen and a maximised window say nothing about that.
+  void Resized() {
+    if (!window_ || fullscreen_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
+      return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    int scale = std::clamp(std::min(w / width_, h / height_), 1, kMaxScale);
+    if (scale == windowScale_) return;
+    windowScale_ = chosenScale_ = scale;
+    Remember();
+  }
+
+  // Writes the window's preferences when they differ from what the file holds.
+  void Remember() {
+    WindowPrefs now;
+    now.scale = chosenScale_;
+    now.fullscreen = fullscreen_;
+    if (now == remembered_) return;
+    if (SaveWindowPrefs(prefsPath_, now)) remembered_ = now;
+  }
+
+  // The first finger is the stylus: it presses, drags and lifts at the picture's pixel under it.
+  // Other fingers, and touches while the mouse is down, are ignored.
+  bool Touch(Uint32 type, const SDL_TouchFingerEvent& f) {
+    if (f.touchId == SDL_MOUSE_TOUCHID) return false;  // the mouse's own, already seen as the mouse
+    if (window_ && f.windowID != 0 && f.windowID != SDL_GetWindowID(window_)) return false;
+    if (type == SDL_FINGERDOWN) {
+      if (fingerDown_ || stylusDown_) return false;
+      fingerDown_ = true;
+      finger_ = f.fingerId;
+      touchDevice_ = f.touchId;
+      Post(WM_LBUTTONDOWN, 0, TouchPoint(f));
+      return true;
+    }
+    if (!fingerDown_ || f.fingerId != finger_ || f.touchId != touchDevice_) return false;
+    if (type == SDL_FINGERUP) fingerDown_ = false;
+    Post(type == SDL_FINGERUP ? WM_LBUTTONUP : WM_MOUSEMOVE, 0, TouchPoint(f));
+    return true;
+  }
+
+  // With a logical size set, the renderer has already made the finger's position relative to the
+  // picture (0-1 across it: scale, HiDPI and black bars included; a touch on a bar is at its edge).
+  LPARAM TouchPoint(const SDL_TouchFingerEvent& f) {
+    return Stylus(static_cast<int>(f.x * static_cast<float>(width_)), static_cast<int>(f.y * static_cast<float>(height_)));
   }
 
   void SetIcon() {
@@ -340,9 +486,14 @@ class SdlBackend : public Backend {
     }
   }
 
-  int scale_;
+  // The scale the player chose (command line, remembered, or by resizing); 0: none, the largest that fits.
+  int chosenScale_;
+  // The scale of the window when it is not full screen: the chosen one if it fits.
   int windowScale_ = 1;
   bool fullscreen_;
+  bool hidden_ = false;
+  std::string prefsPath_;
+  WindowPrefs remembered_;
   PadInput pads_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -360,6 +511,9 @@ class SdlBackend : public Backend {
   bool stylusDown_ = false;
   InstanceLock instance_;
   bool handedOver_ = false;
+  bool fingerDown_ = false;
+  SDL_FingerID finger_ = 0;
+  SDL_TouchID touchDevice_ = 0;
 };
 
 }  // namespace
@@ -368,6 +522,9 @@ std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen) {
   // Desktops find the game's icon and name through the window class.
   setenv("SDL_VIDEO_X11_WMCLASS", "org.pocketoxtavel.PocketOxtavel", 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.pocketoxtavel.PocketOxtavel", 0);
+  // Sound mixers and the desktop show this name; a windowed game leaves the compositor alone.
+  SDL_SetHint(SDL_HINT_APP_NAME, "PocketOxtavel");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   const char* wanted = std::getenv("SDL_VIDEODRIVER");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "oxtavel: no display found (%s); to run without one: oxtavel --headless --script FILE\n",

@@ -5,5 +5,8 @@
 
 #include "platform/backend.h"
 
+// The handheld's virtual-key code a desktop key (an SDL key code) arrives as; -1 for none.
+int VirtualKey(int sdlKey);
+
 // Null, with one line on stderr, when there is no usable display.
 std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen);
