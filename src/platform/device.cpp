@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <deque>
@@ -11,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/options.h"
 #include "platform/profile.h"
+#include "platform/recorder.h"
 
 struct DeviceWindow {
   WNDPROC proc;
@@ -32,6 +34,26 @@ static UINT TimerId = 0;
 static UINT TimerPeriod = 5;
 // At most one WM_TIMER waits to be delivered.
 static bool TimerPending = false;
+// Frame pacing. The handheld's window timer was a low-priority message: the system made it only
+// when nothing else waited, never queued two, and was free to deliver it late. The game leans on
+// the clock, not on the count of ticks, for everything that moves by itself (the cursor's blink,
+// the computer's answer, the music), so a picture that stands still may be redrawn less often
+// without any frame looking different. The rule:
+//  - after kStillFramesBeforeSlow frames in a row that changed nothing on the screen, with no
+//    message taken from the queue in between, the timer runs at kStillPeriodMs;
+//  - any message (input, activation, the game's own posts), any frame that changes the picture,
+//    and any state the game reports busy brings the window's own period back at once. Busy is
+//    the state that coming frames act on by tick rather than by clock: a lifted piece, a pending
+//    step or action, the computer to move, a tap waiting to be judged or converted into a key, a
+//    level the settings frame has yet to wrap.
+// A key pressed during a still spell therefore runs its frame at once, and the blink changes at
+// most kStillPeriodMs late. Headless runs deliver the ticks their script names, whatever the period.
+constexpr UINT kStillPeriodMs = 80;
+constexpr int kStillFramesBeforeSlow = 2;
+// Frames in a row that changed nothing, since the last message or changed frame.
+static int StillFrames = 0;
+// The game's "frames are busy" answer; null (never busy) until the game installs it.
+static FramesBusyQuery FramesBusy = nullptr;
 // Whether Ctrl is held, for the accelerator table.
 static bool ControlHeld = false;
 // The clock when no back end is set (unit tests): moves only through Sleep.
@@ -95,6 +117,7 @@ bool GetMessage(MSG* msg) {
     if (!Queue.empty()) {
       *msg = Queue.front();
       Queue.pop_front();
+      StillFrames = 0;
       return true;
     }
     if (QuitPosted) {
@@ -104,6 +127,8 @@ bool GetMessage(MSG* msg) {
     // As on the handheld, the timer's message is made only when nothing else waits.
     if (TimerPending && TimerActive) {
       TimerPending = false;
+      if (StillFrames < kStillFramesBeforeSlow) ++StillFrames;
+      RecordTick(GetTickCount());
       *msg = {&TheWindow, WM_TIMER, TimerId, 0};
       return true;
     }
@@ -112,7 +137,7 @@ bool GetMessage(MSG* msg) {
       PostQuitMessage(0);
       continue;
     }
-    if (CurrentBackendPtr->WaitForWork(TimerActive && TheWindow.alive, TimerPeriod)) TimerPending = true;
+    if (CurrentBackendPtr->WaitForWork(TimerActive && TheWindow.alive, CurrentTimerPeriod())) TimerPending = true;
   }
 }
 
@@ -144,6 +169,11 @@ bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return true;
 }
 
+bool PostInputMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  RecordMessage(GetTickCount(), message, wParam, lParam);
+  return PostMessage(nullptr, message, wParam, lParam);
+}
+
 void PostQuitMessage(int exitCode) {
   QuitPosted = true;
   QuitCode = exitCode;
@@ -156,9 +186,23 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM, LPARAM) {
 
 bool SetTimer(HWND, UINT id, UINT periodMs) {
   TimerActive = true;
+  StillFrames = 0;
   TimerId = id;
   TimerPeriod = periodMs ? periodMs : 1;
   return true;
+}
+
+// --- frame pacing ---
+
+void SetFramesBusyQuery(FramesBusyQuery query) { FramesBusy = query; }
+
+void NoteFramePresented(bool changed) {
+  if (changed) StillFrames = 0;
+}
+
+UINT CurrentTimerPeriod() {
+  if (StillFrames < kStillFramesBeforeSlow || (FramesBusy && FramesBusy())) return TimerPeriod;
+  return std::max(TimerPeriod, kStillPeriodMs);
 }
 
 // --- runtime ---
@@ -166,6 +210,8 @@ bool SetTimer(HWND, UINT id, UINT periodMs) {
 uint32_t GetTickCount() { return CurrentBackendPtr ? CurrentBackendPtr->Ticks() : FakeClock; }
 
 void Sleep(uint32_t ms) {
+  // A replay's clock moves by the same amount on its own, so the recording only takes note.
+  RecordSleep(ms);
   if (CurrentBackendPtr)
     CurrentBackendPtr->Sleep(ms);
   else

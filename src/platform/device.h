@@ -89,7 +89,21 @@ bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // One periodic timer per window: WM_TIMER with this id every periodMs, only when nothing else waits.
+// While the picture stands still the device may deliver it less often (see device.cpp).
 bool SetTimer(HWND window, UINT id, UINT periodMs);
+// Input from the desktop or a replay (keys, stylus, activation, commands, the desktop's quit):
+// queued like PostMessage, written to the recording, and the timer back to its full rate.
+bool PostInputMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+// --- frame pacing ---
+// The game's answer to "will the next frames change the picture by themselves?": true while
+// state waits that a coming frame acts on (a lifted piece, a pending step, a tap to convert...).
+using FramesBusyQuery = bool (*)();
+void SetFramesBusyQuery(FramesBusyQuery query);
+// Called for every presented frame: whether it changed the picture.
+void NoteFramePresented(bool changed);
+// The period the timer runs at now: the window's own, or the slower one of a still picture.
+UINT CurrentTimerPeriod();
 
 // --- runtime ---
 // Milliseconds since an arbitrary start. The device clock starts at 1000 ms; headless and in unit

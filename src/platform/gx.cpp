@@ -109,6 +109,7 @@ static void ShowMemory(FrameMemory& m) {
   }
   s.shownWidth = m.width;
   s.shownHeight = m.height;
+  NoteFramePresented(changed);
   if (Backend* backend = CurrentBackend()) backend->ShowFrame(s.shown.data(), m.width, m.height, changed);
 }
 

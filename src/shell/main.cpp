@@ -1,6 +1,7 @@
 // Process entry: the device's command line, then the game.
 #include "gfx/STGapiBuffer.h"
 #include "platform/options.h"
+#include "shell/frames_busy.h"
 #include "shell/shell.h"
 #include "shell/state_report.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   // The buffers read the display's geometry; the profile is known only now.
   ReconstructDisplayBuffers();
   SetStateReporter(GameStateJson);
+  SetFramesBusyQuery(FramesBusy);
   rc = GameMain();
   StopDevice();
   return rc;

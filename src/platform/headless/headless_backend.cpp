@@ -45,7 +45,6 @@ class HeadlessBackend : public Backend {
           if (ticksLeft_ == 0) break;
           clock_ += 5;
           if (--ticksLeft_ == 0) ++next_;
-          RecordTick(clock_);
           return true;
         case ScriptEvent::Seed:
           RuntimeSeed(static_cast<uint32_t>(e.a));
@@ -122,8 +121,7 @@ class HeadlessBackend : public Backend {
   }
 
   void Post(UINT message, WPARAM w, LPARAM l) {
-    RecordMessage(clock_, message, w, l);
-    PostMessage(nullptr, message, w, l);
+    PostInputMessage(message, w, l);
   }
 
   std::vector<ScriptEvent> events_;

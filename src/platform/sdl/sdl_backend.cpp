@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/device.h"
-#include "platform/recorder.h"
 #include "platform/resources.h"
 #include "platform/sdl/instance.h"
 #include "platform/sdl/loading_font.h"
@@ -231,28 +230,30 @@ class SdlBackend : public Backend {
   void Sleep(uint32_t ms) override {
     SDL_Delay(ms);
     clock_ += ms;
-    RecordSleep(ms);
   }
 
+  // Sleeps until input arrives, the timer is due, or a held-back frame may be shown. The period
+  // comes from the device and may change between two calls (a still picture is redrawn less
+  // often): the next tick is due one current period after the last one was due, so input that
+  // brings the short period back finds the timer due at once.
   bool WaitForWork(bool timerActive, uint32_t period) override {
     for (;;) {
       uint32_t now = RealClock();
       if (dirty_ && now - lastPresent_ >= presentInterval_) Present();
-      if (timerActive && static_cast<int32_t>(now - nextTimer_) >= 0) {
+      uint32_t due = lastTimer_ + period;
+      if (timerActive && static_cast<int32_t>(now - due) >= 0) {
         // Input that is already waiting goes before the timer, even when a frame ran long.
         SDL_Event pending;
         bool posted = false;
         while (SDL_PollEvent(&pending)) posted |= Translate(pending);
         if (posted) return false;
         // A late timer does not try to catch up: one message, then the period starts again.
-        nextTimer_ = static_cast<int32_t>(now - nextTimer_) > static_cast<int32_t>(period) ? now + period
-                                                                                               : nextTimer_ + period;
+        lastTimer_ = static_cast<int32_t>(now - due) > static_cast<int32_t>(period) ? now : due;
         clock_ = std::max(clock_ + 5, now);
-        RecordTick(clock_);
         return true;
       }
       int32_t wait = 1000;
-      if (timerActive) wait = std::min<int32_t>(wait, static_cast<int32_t>(nextTimer_ - now));
+      if (timerActive) wait = std::min<int32_t>(wait, static_cast<int32_t>(due - now));
       if (dirty_) wait = std::min<int32_t>(wait, static_cast<int32_t>(lastPresent_ + presentInterval_ - now));
       SDL_Event ev;
       bool posted = false;
@@ -269,9 +270,9 @@ class SdlBackend : public Backend {
   uint32_t RealClock() const { return clockBase_ + SDL_GetTicks(); }
 
   void Post(UINT message, WPARAM w, LPARAM l) {
+    // The message carries the time it arrived, for the game and for the recording.
     clock_ = std::max(clock_, RealClock());
-    RecordMessage(clock_, message, w, l);
-    PostMessage(nullptr, message, w, l);
+    PostInputMessage(message, w, l);
   }
 
   // The stylus position in the handheld's screen pixels, kept on the screen. With a logical
@@ -505,7 +506,8 @@ class SdlBackend : public Backend {
   bool loadingShown_ = false;
   uint32_t presentInterval_ = 1000 / kDefaultRefreshRate;
   uint32_t lastPresent_ = 0;
-  uint32_t nextTimer_ = 0;
+  // When the last timer message was due (the start of the current period).
+  uint32_t lastTimer_ = 0;
   uint32_t clockBase_ = 1000;
   uint32_t clock_ = 1000;
   bool stylusDown_ = false;
