@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -265,16 +266,22 @@ std::string AssetDirectory() {
   return installed.empty() ? ExecutableDirectory() : installed;
 }
 
+std::string UserDataFolder(const char* xdgDataHome, const char* home) {
+  // A relative path would put the settings wherever the game happens to be started from.
+  if (xdgDataHome && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/oxtavel";
+  if (home && home[0] == '/') return std::string(home) + "/.local/share/oxtavel";
+  return std::string();
+}
+
 // An installed game may not write beside its executable: it keeps its settings in the user's
-// data folder, made the first time it is asked for.
+// data folder, which is made when they are first saved.
 static const std::string& UserDataDirectory() {
   static const std::string dir = [] {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    std::string base = xdg && *xdg ? std::string(xdg) : std::string(home ? home : ".") + "/.local/share";
-    std::error_code ec;
-    std::filesystem::create_directories(base + "/oxtavel", ec);
-    return base + "/oxtavel";
+    std::string found = UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (found.empty())
+      std::fprintf(stderr,
+                   "oxtavel: neither HOME nor XDG_DATA_HOME names an absolute folder: settings will not be saved\n");
+    return found;
   }();
   return dir;
 }

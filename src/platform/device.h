@@ -113,8 +113,13 @@ void Sleep(uint32_t ms);
 // The runtime's random generator: state = state * 214013 + 2531011, draws (state >> 16) & 0x7FFF.
 void RuntimeSeed(uint32_t seed);
 int RuntimeRand();
-// Folder the game's data files live in: the executable's folder unless --data-dir names another.
+// Folder the game's settings files live in: --data-dir when given, else the executable's folder,
+// or for an installed game the user's data folder. Empty when there is no folder to keep them in
+// (the game then plays without saving). The folder may not exist yet.
 std::string ModuleDirectory();
+// The user's data folder for the game by the desktop's rules: $XDG_DATA_HOME/oxtavel when that is
+// an absolute path, else $HOME/.local/share/oxtavel when HOME is one; empty otherwise.
+std::string UserDataFolder(const char* xdgDataHome, const char* home);
 // Folder the sounds and music are read from (the executable's folder, or the installed data folder).
 std::string AssetDirectory();
 // Overrides ModuleDirectory (the command line's --data-dir; tests).

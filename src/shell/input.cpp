@@ -4,6 +4,7 @@
 #include "game/turn.h"
 #include "screens/menu.h"
 #include "shell/shell.h"
+#include "storage/settings.h"
 
 // The six custom keys (-10 = unassigned).
 int16_t KeyLeft = -10;
@@ -43,8 +44,10 @@ bool ConvertPendingTap(UINT* message, WPARAM* wParam, LPARAM* lParam) {
   return converted;
 }
 
-// Takes the key as the next custom key unless it is bound already.
+// Takes the key as the next custom key unless it is bound already, or is a code the key files
+// cannot keep (it would come back as another key after a restart): then the prompt stays.
 static void BindKey(int16_t key) {
+  if (!IsStorableKey(key)) return;
   if (key == KeyLeft || key == KeyRight || key == KeyUp || key == KeyDown || key == KeyPlay || key == KeyExit) return;
   int16_t* slots[6] = {&KeyLeft, &KeyRight, &KeyUp, &KeyDown, &KeyPlay, &KeyExit};
   if (BindingIndex < 0 || BindingIndex > 5) BindingIndex = 0;

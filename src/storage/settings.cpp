@@ -7,80 +7,113 @@
 #include "audio/audio.h"
 #include "game/state.h"
 #include "platform/device.h"
+#include "platform/files.h"
 #include "shell/input.h"
 
 // Career counters c1-c6 (index 0-5), read, kept and written back.
 int32_t Career[6] = {2, 1, 0, 1, 1, 0};
 
+namespace {
+
+// The six files, in the order they are read and written.
+enum SettingsFile { kRecord, kSound, kCareer, kKeys, kKeys2, kKeys3, kFileCount };
+const char* const kFileNames[kFileCount] = {"record.dat", "sound.dat", "career.dat",
+                                            "keys.dat",   "keys2.dat", "keys3.dat"};
+
+// Each file that the last load found there but could not read, by its path (empty: none).
+std::string UnreadableAtLoad[kFileCount];
+
 // Longest line read from a key file, and from the other files.
-static constexpr int kKeyLineSize = 24;
-static constexpr int kLineSize = 14;
+constexpr size_t kKeyLineSize = 24;
+constexpr size_t kLineSize = 14;
 
-static std::string SettingsPath(const char* name) { return ModuleDirectory() + "/" + name; }
+std::string SettingsPath(const std::string& dir, SettingsFile file) { return dir + "/" + kFileNames[file]; }
 
-// Reads one file's number. Opening for append creates a missing file empty, so the first start
-// leaves six empty files behind. Two line reads into the same buffer: the text used is the
-// second line when there is one, else the first. False when nothing could be read at all.
-static bool ReadSettingsFile(const char* name, int lineSize, int32_t* number) {
-  const std::string path = SettingsPath(name);
-  FILE* file = std::fopen(path.c_str(), "a+");
-  // A file the player made read-only still holds their settings.
-  if (!file) file = std::fopen(path.c_str(), "r");
-  if (!file) return false;
-  char text[kKeyLineSize + 1] = {};
-  bool readable = true;
-  for (int i = 0; i < 2 && readable; ++i) {
-    // At the end of the file fgets leaves the buffer as it was; an error (a folder opened as
-    // a file, a failing disk) leaves it undefined, so nothing read counts.
-    if (!std::fgets(text, lineSize, file) && std::ferror(file)) readable = false;
+// The text that two line reads of at most `lineSize` characters each leave in one buffer: the
+// second line when there is one, else the first, else nothing. A read stops after a line end.
+std::string TextOfTwoLineReads(const std::string& data, size_t lineSize) {
+  std::string text;
+  size_t pos = 0;
+  for (int i = 0; i < 2 && pos < data.size(); ++i) {
+    size_t end = pos;
+    while (end < data.size() && end - pos < lineSize)
+      if (data[end++] == '\n') break;
+    text = data.substr(pos, end - pos);
+    pos = end;
   }
-  std::fclose(file);
-  if (!readable) return false;
-  *number = ParseDigits(text);
+  return text;
+}
+
+// Reads one file's number. False when there was no number to read: no file (or no folder to keep
+// files in), or one that cannot be read, which is then said on stderr and never written over.
+bool ReadSettingsFile(SettingsFile file, int32_t* number) {
+  UnreadableAtLoad[file].clear();
+  const std::string dir = ModuleDirectory();
+  if (dir.empty()) return false;
+  const std::string path = SettingsPath(dir, file);
+  const size_t lineSize = file >= kKeys ? kKeyLineSize : kLineSize;
+  std::string data, why;
+  switch (ReadSmallFile(path, 2 * lineSize, &data, &why)) {
+    case FileFound::Missing:
+      return false;
+    case FileFound::Unusable:
+      std::fprintf(stderr, "oxtavel: %s not read (%s); it will not be written over\n", path.c_str(), why.c_str());
+      UnreadableAtLoad[file] = path;
+      return false;
+    case FileFound::Read:
+      break;
+  }
+  // The text ends at a zero byte, as a C string read from the file did.
+  *number = ParseDigits(TextOfTwoLineReads(data, lineSize).c_str());
   return true;
 }
 
-// Writes the last `digits` digits of the number, most significant first, no line end. They go
-// to a temporary file beside the real one that is then renamed over it, so the old settings
-// survive the program dying, or the disk filling up, halfway through.
-static void WriteSettingsFile(const char* name, int64_t number, int digits) {
+// Writes the last `digits` digits of the number, most significant first, no line end. Every file
+// that is not written is named on stderr with the reason. A file that could not be read at
+// start-up still holds the player's settings and is left alone.
+bool WriteSettingsFile(SettingsFile file, int64_t number, int digits) {
+  const std::string dir = ModuleDirectory();
+  // No folder to keep settings in: start-up has said so already.
+  if (dir.empty()) return false;
   int64_t modulus = 1;
   for (int i = 0; i < digits; ++i) modulus *= 10;
   int64_t rest = (number % modulus + modulus) % modulus;
-  char text[kLineSize] = {};
+  std::string text(static_cast<size_t>(digits), '0');
   for (int k = digits - 1; k >= 0; --k) {
-    text[k] = static_cast<char>('0' + rest % 10);
+    text[static_cast<size_t>(k)] = static_cast<char>('0' + rest % 10);
     rest /= 10;
   }
-  const std::string path = SettingsPath(name);
-  const std::string temp = path + ".tmp";
-  FILE* file = std::fopen(temp.c_str(), "w");
-  if (!file) return;
-  bool written = std::fputs(text, file) >= 0;
-  written = std::fclose(file) == 0 && written;
-  if (!written || std::rename(temp.c_str(), path.c_str()) != 0) std::remove(temp.c_str());
+  const std::string path = SettingsPath(dir, file);
+  std::string why;
+  if (UnreadableAtLoad[file] == path)
+    why = "it could not be read at start-up";
+  else if (MakeFolders(dir, &why) && ReplaceFileContents(path, text, &why))
+    return true;
+  std::fprintf(stderr, "oxtavel: %s not saved: %s\n", path.c_str(), why.c_str());
+  return false;
 }
 
 // A key code as the handheld kept it: 16 bits, and -10 (unassigned) for anything negative.
-static int16_t DecodeKey(int32_t value) {
+int16_t DecodeKey(int32_t value) {
   const int16_t key = static_cast<int16_t>(value);
   return key < 0 ? static_cast<int16_t>(-10) : key;
 }
 
-static void ReadKeyFile(const char* name, int16_t* high, int16_t* low) {
+bool ReadKeyFile(SettingsFile file, int16_t* high, int16_t* low) {
   int32_t number = 0;
-  if (!ReadSettingsFile(name, kKeyLineSize, &number)) return;
+  if (!ReadSettingsFile(file, &number)) return false;
   *low = DecodeKey(number % 1000 - 100);
   *high = DecodeKey(number / 1000 % 1000 - 100);
+  return true;
 }
 
-static void WriteKeyFile(const char* name, int16_t high, int16_t low) {
-  WriteSettingsFile(name, (int64_t{high} + 100) * 1000 + (int64_t{low} + 100), 6);
+bool WriteKeyFile(SettingsFile file, int16_t high, int16_t low) {
+  return WriteSettingsFile(file, (int64_t{high} + 100) * 1000 + (int64_t{low} + 100), 6);
 }
 
-static void ReadCareerFile() {
+void ReadCareerFile() {
   int32_t number = 0;
-  if (!ReadSettingsFile("career.dat", kLineSize, &number)) return;
+  if (!ReadSettingsFile(kCareer, &number)) return;
   int32_t* c = Career;
   c[5] = number % 100 - 10;
   if (c[5] < 0) c[5] = 0;
@@ -96,15 +129,16 @@ static void ReadCareerFile() {
   if (c[0] < 0) c[0] = 2;
 }
 
+}  // namespace
+
 void LoadSettings() {
   int32_t number = 0;
   // A level the menus cannot show (a damaged file) is the default level instead.
-  if (ReadSettingsFile("record.dat", kLineSize, &number))
-    DifficultyLevel = number >= 0 && number <= 2 ? number : 0;
+  if (ReadSettingsFile(kRecord, &number)) DifficultyLevel = number >= 0 && number <= 2 ? number : 0;
 
   // An unreadable or empty sound file stands for 9 pieces, music 64 and effects 32.
   number = 0;
-  ReadSettingsFile("sound.dat", kLineSize, &number);
+  ReadSettingsFile(kSound, &number);
   if (number == 0) number = 27442;
   const int32_t sound = number % 100 - 10;
   const int32_t music = number / 100 % 100 - 10;
@@ -115,29 +149,36 @@ void LoadSettings() {
   Speaker.volumeMusics(static_cast<unsigned>(music));
 
   ReadCareerFile();
-  ReadKeyFile("keys.dat", &KeyRight, &KeyLeft);
-  ReadKeyFile("keys2.dat", &KeyExit, &KeyPlay);
-  ReadKeyFile("keys3.dat", &KeyDown, &KeyUp);
+  ReadKeyFile(kKeys, &KeyRight, &KeyLeft);
+  // Without a file of its own a first start plays from the keyboard: Play on the device's A key
+  // and Exit on Escape. A file that exists is read as it is, even one that unassigns both.
+  if (!ReadKeyFile(kKeys2, &KeyExit, &KeyPlay) && UnreadableAtLoad[kKeys2].empty()) {
+    KeyExit = VK_ESCAPE;
+    KeyPlay = VK_APP1;
+  }
+  ReadKeyFile(kKeys3, &KeyDown, &KeyUp);
 }
 
-void SaveCareerFile() {
+bool SaveCareerFile() {
   const int32_t* c = Career;
-  WriteSettingsFile("career.dat",
-                    int64_t{c[0]} * 10000000 + int64_t{c[1]} * 1000000 + int64_t{c[2]} * 10000 +
-                        int64_t{c[3]} * 1000 + int64_t{c[4]} * 100 + c[5] + 11101110,
-                    8);
+  return WriteSettingsFile(kCareer,
+                           int64_t{c[0]} * 10000000 + int64_t{c[1]} * 1000000 + int64_t{c[2]} * 10000 +
+                               int64_t{c[3]} * 1000 + int64_t{c[4]} * 100 + c[5] + 11101110,
+                           8);
 }
 
-void SaveSettings() {
-  WriteSettingsFile("record.dat", DifficultyLevel, 5);
-  WriteSettingsFile("sound.dat",
-                    int64_t{PiecesOption} * 10000 + int64_t{Speaker.volumeMusics()} * 100 +
-                        Speaker.volumeSounds() + 11010,
-                    5);
-  SaveCareerFile();
-  WriteKeyFile("keys.dat", KeyRight, KeyLeft);
-  WriteKeyFile("keys2.dat", KeyExit, KeyPlay);
-  WriteKeyFile("keys3.dat", KeyDown, KeyUp);
+bool SaveSettings() {
+  // Every file is tried, whatever became of the ones before it.
+  bool saved = WriteSettingsFile(kRecord, DifficultyLevel, 5);
+  saved &= WriteSettingsFile(kSound,
+                             int64_t{PiecesOption} * 10000 + int64_t{Speaker.volumeMusics()} * 100 +
+                                 Speaker.volumeSounds() + 11010,
+                             5);
+  saved &= SaveCareerFile();
+  saved &= WriteKeyFile(kKeys, KeyRight, KeyLeft);
+  saved &= WriteKeyFile(kKeys2, KeyExit, KeyPlay);
+  saved &= WriteKeyFile(kKeys3, KeyDown, KeyUp);
+  return saved;
 }
 
 int32_t ParseDigits(const char* text) {

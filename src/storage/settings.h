@@ -7,11 +7,22 @@
 extern int32_t Career[6];
 
 // Reads record.dat, sound.dat (setting both speaker volumes), career.dat and the three key
-// files from ModuleDirectory(), creating the missing ones empty.
+// files from ModuleDirectory(). Nothing is created. A missing file leaves its values as they
+// were, except that a missing keys2.dat binds Play to the A key and Exit to Escape; a file that
+// is there but cannot be read (not a regular file, no permission) is named on stderr, leaves its
+// values as they were, and is not written over by the saves that follow.
 void LoadSettings();
-// Writes the six files, each replaced whole or not at all.
-void SaveSettings();
-// Writes career.dat alone.
-void SaveCareerFile();
+// Writes the six files, each replaced whole or not at all; the data folder is made first if it
+// is missing. Each file that is not saved is named on stderr with the reason. True when all six
+// were saved.
+bool SaveSettings();
+// Writes career.dat alone, as SaveSettings does. True when it was saved.
+bool SaveCareerFile();
 // The decimal value of an all-digit text; 0 for an empty text or any other character.
 int32_t ParseDigits(const char* text);
+
+// The key files hold each code plus 100 in three digits, and read a negative code back as
+// unassigned: only codes 0-899 come back as they were saved.
+constexpr int32_t kLowestStorableKey = 0;
+constexpr int32_t kHighestStorableKey = 899;
+constexpr bool IsStorableKey(int32_t code) { return code >= kLowestStorableKey && code <= kHighestStorableKey; }

@@ -8,7 +8,8 @@ trap 'rm -rf "$tmp"' EXIT
 fail=0
 mkdir -p "$tmp/live" "$tmp/replay"
 cp "$src/tests/replays/two_players.txt" "$tmp/session.txt"
-printf 'key LEFT\ntick\nkey DOWN\nkey START\ntick\nkey LEFT\ntick 3\nstate\nshot final.png\nkey UP\nkey START\ntick\n' >>"$tmp/session.txt"
+# The session goes on and ends by the Exit entry, which saves the six settings files.
+printf 'key LEFT\ntick\nkey DOWN\nkey START\ntick\nkey LEFT\ntick 3\nstate\nshot final.png\nkey UP\nkey START\ntick\nkey LEFT\ntick\nkey UP\nkey START\ntick\n' >>"$tmp/session.txt"
 (cd "$tmp/live" && "$bin" --headless --data-dir . --script ../session.txt --record ../recorded.txt >out.txt) \
   || { echo "FAIL: the recorded run failed"; fail=1; }
 (cd "$tmp/replay" && "$bin" --headless --data-dir . --script ../recorded.txt >out.txt) \

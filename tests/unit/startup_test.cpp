@@ -68,7 +68,8 @@ TEST(StartUp, EachProfileGetsItsLayoutAndTheSplashInItsPlace) {
     EXPECT_EQ(MenuPage, 0);
     EXPECT_EQ(MenuItem, 0);
     EXPECT_EQ(PiecesOption, 1);
-    EXPECT_EQ(KeyPlay, -10);
+    EXPECT_EQ(KeyPlay, VK_APP1);
+    EXPECT_EQ(KeyExit, VK_ESCAPE);
     EXPECT_EQ(DefaultKeys.vkStart, VK_RETURN);
     EXPECT_EQ(SpriteKeyColour, 0x8010);
   }

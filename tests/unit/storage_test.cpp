@@ -1,8 +1,10 @@
-// The settings files: digits written, text read back, damaged files, and saving that survives a kill.
+// The settings files: digits written, text read back, damaged files, files that are not the
+// player's to replace, and saving that survives a kill.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include "game/state.h"
 #include "platform/device.h"
 #include "shell/input.h"
+#include "shell/shell.h"
 #include "storage/settings.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +51,8 @@ std::ostream& operator<<(std::ostream& os, const Values& v) {
 }
 
 const Values kDefaults = {0, 1, 32, 64, {2, 1, 0, 1, 1, 0}, {-10, -10, -10, -10, -10, -10}};
+// What a start without any settings file plays with: Play on the device's A key, Exit on Escape.
+const Values kFirstStart = {0, 1, 32, 64, {2, 1, 0, 1, 1, 0}, {-10, -10, -10, -10, VK_APP1, VK_ESCAPE}};
 // Unlike every default, so that a value left alone is told from a value reset.
 const Values kSentinel = {2, 0, 7, 9, {5, 5, 5, 5, 5, 5}, {1, 2, 3, 4, 5, 6}};
 
@@ -134,6 +139,12 @@ class SettingsFiles : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
   }
 
+  // Six empty files, as the handheld's first start left them, except the named one with `text`.
+  void OnlyFileHolding(const std::string& name, const std::string& text) {
+    Empty();
+    for (const FileDigits& f : kFiles) WriteText(dir_ / f.name, f.name == name ? text : "");
+  }
+
   std::vector<std::string> Listing() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
@@ -178,21 +189,34 @@ TEST(ParseDigits, LongRunsWrapLikeThirtyTwoBits) {
   EXPECT_EQ(ParseDigits("2147483648"), INT32_MIN);
 }
 
-TEST_F(SettingsFiles, FirstStartCreatesEmptyFilesAndExitWritesTheDefaults) {
-  Apply(kSentinel);
+TEST_F(SettingsFiles, FirstStartWritesNothingAndExitWritesTheDefaults) {
+  Apply(kDefaults);
   LoadSettings();
-  EXPECT_EQ(Capture(), kDefaults);
-  for (const FileDigits& f : kFiles) {
-    EXPECT_TRUE(fs::is_regular_file(dir_ / f.name)) << f.name;
-    EXPECT_EQ(fs::file_size(dir_ / f.name), 0u) << f.name;
-  }
+  EXPECT_EQ(Capture(), kFirstStart);
+  EXPECT_TRUE(Listing().empty()) << "start-up wrote " << Listing().front();
 
-  SaveSettings();
-  const char* expected[] = {"00000", "27442", "32102210", "090090", "090090", "090090"};
+  EXPECT_TRUE(SaveSettings());
+  const char* expected[] = {"00000", "27442", "32102210", "090090", "127293", "090090"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(ReadText(dir_ / kFiles[i].name), expected[i]) << kFiles[i].name;
   // Nothing but the six files: no temporary file stays behind.
   EXPECT_EQ(Listing(), (std::vector<std::string>{"career.dat", "keys.dat", "keys2.dat", "keys3.dat",
                                                  "record.dat", "sound.dat"}));
+
+  // A key file that exists is read as it is, even one that unassigns both keys.
+  WriteText(dir_ / "keys2.dat", "090090");
+  LoadSettings();
+  EXPECT_EQ(Capture(), kDefaults);
+}
+
+TEST_F(SettingsFiles, AMissingDataFolderIsMadeWithItsParentsAtTheFirstSave) {
+  const fs::path deep = dir_ / "not" / "there" / "yet";
+  SetDataDirectory(deep.string());
+  Apply(kDefaults);
+  LoadSettings();
+  EXPECT_FALSE(fs::exists(dir_ / "not")) << "made at start-up";
+  EXPECT_TRUE(SaveSettings());
+  EXPECT_EQ(ReadText(deep / "keys2.dat"), "127293");
+  UseFolder(dir_);
 }
 
 TEST_F(SettingsFiles, EveryValueSurvivesSaveAndLoad) {
@@ -254,13 +278,14 @@ TEST_F(SettingsFiles, ReadsTheTextTheHandheldWould) {
          std::copy(career, career + 6, v.career);
        }},
       {"career.dat", "00000000", [](Values&) {}},
-      // A line is read 13 characters at a time: the second read takes what follows.
-      {"record.dat", "00000000000002", [](Values& v) { v.level = 2; }},
-      {"keys.dat", std::string(23, '0') + "140141", [](Values& v) { v.keys[1] = 40, v.keys[0] = 41; }},
+      // A line is read 14 characters at a time (24 in a key file): the second read takes what
+      // follows.
+      {"record.dat", "00000000000001" "2", [](Values& v) { v.level = 2; }},
+      {"keys.dat", std::string(24, '0') + "140141", [](Values& v) { v.keys[1] = 40, v.keys[0] = 41; }},
+      {"keys.dat", std::string(23, '0') + "1" + "40141", [](Values& v) { v.keys[0] = 41; }},
   };
   for (const Case& c : cases) {
-    Empty();
-    WriteText(dir_ / c.file, c.text);
+    OnlyFileHolding(c.file, c.text);
     Apply(kSentinel);
     LoadSettings();
     Values expected = kDefaults;
@@ -293,8 +318,7 @@ TEST_F(SettingsFiles, DamagedFilesGiveDefaultsOrPlayableValues) {
       {"career.dat", std::string(4000, '\xAA'), true},
   };
   for (const Case& c : cases) {
-    Empty();
-    WriteText(dir_ / c.file, c.text);
+    OnlyFileHolding(c.file, c.text);
     Apply(kSentinel);
     LoadSettings();
     const Values v = Capture();
@@ -308,46 +332,96 @@ TEST_F(SettingsFiles, DamagedFilesGiveDefaultsOrPlayableValues) {
   }
 }
 
-TEST_F(SettingsFiles, AFolderInPlaceOfAFileIsSkipped) {
-  for (const FileDigits& blocked : kFiles) {
-    Empty();
-    fs::create_directory(dir_ / blocked.name);
-    Apply(kSentinel);
-    LoadSettings();
-    Values expected = kDefaults;
-    const std::string name = blocked.name;
-    // An unreadable file leaves its values alone; the sound file stands for its defaults then.
-    if (name == "record.dat") expected.level = kSentinel.level;
-    if (name == "career.dat") std::copy(std::begin(kSentinel.career), std::end(kSentinel.career), expected.career);
-    if (name == "keys.dat") expected.keys[0] = kSentinel.keys[0], expected.keys[1] = kSentinel.keys[1];
-    if (name == "keys2.dat") expected.keys[4] = kSentinel.keys[4], expected.keys[5] = kSentinel.keys[5];
-    if (name == "keys3.dat") expected.keys[2] = kSentinel.keys[2], expected.keys[3] = kSentinel.keys[3];
-    EXPECT_EQ(Capture(), expected) << name;
-
-    SaveSettings();
-    for (const FileDigits& f : kFiles) {
-      if (f.name == name) {
-        EXPECT_TRUE(fs::is_directory(dir_ / f.name)) << name;
-      } else {
-        EXPECT_TRUE(AllDigits(ReadText(dir_ / f.name), f.digits)) << f.name << " beside " << name;
+TEST_F(SettingsFiles, OnlyRegularFilesAreReadAndOthersAreLeftAlone) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"link to a folder", [](const fs::path& p) { fs::create_directory_symlink("/tmp", p); }},
+      {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+  };
+  for (const Case& c : cases) {
+    for (const FileDigits& blocked : kFiles) {
+      const std::string name = blocked.name;
+      OnlyFileHolding(name, "");
+      fs::remove(dir_ / name);
+      c.make(dir_ / name);
+      // A FIFO must not hold start-up up: the load runs where a timer can end it.
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        alarm(30);
+        testing::internal::CaptureStderr();
+        Apply(kSentinel);
+        LoadSettings();
+        const std::string said = testing::internal::GetCapturedStderr();
+        Values expected = kDefaults;
+        // That file's values are left as they were; the sound file stands for its defaults then.
+        if (name == "record.dat") expected.level = kSentinel.level;
+        if (name == "career.dat") std::copy(std::begin(kSentinel.career), std::end(kSentinel.career), expected.career);
+        if (name == "keys.dat") expected.keys[0] = kSentinel.keys[0], expected.keys[1] = kSentinel.keys[1];
+        if (name == "keys2.dat") expected.keys[4] = kSentinel.keys[4], expected.keys[5] = kSentinel.keys[5];
+        if (name == "keys3.dat") expected.keys[2] = kSentinel.keys[2], expected.keys[3] = kSentinel.keys[3];
+        if (!(Capture() == expected)) _exit(3);
+        if (std::count(said.begin(), said.end(), '\n') != 1 || said.find(name) == std::string::npos) _exit(4);
+        testing::internal::CaptureStderr();
+        const bool saved = SaveSettings();
+        const std::string report = testing::internal::GetCapturedStderr();
+        if (saved || report.find(name + " not saved") == std::string::npos) _exit(5);
+        _exit(0);
       }
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      ASSERT_TRUE(WIFEXITED(status)) << c.what << " as " << name << ": killed (hung?)";
+      EXPECT_EQ(WEXITSTATUS(status), 0) << c.what << " as " << name
+                                        << ": 3 wrong values, 4 not one line, 5 no report of the save";
+      const fs::file_status st = fs::symlink_status(dir_ / name);
+      EXPECT_NE(st.type(), fs::file_type::regular) << c.what << " as " << name << " was replaced";
+      for (const FileDigits& f : kFiles)
+        if (f.name != name) {
+          EXPECT_TRUE(AllDigits(ReadText(dir_ / f.name), f.digits)) << f.name << " beside " << name;
+        }
+      EXPECT_EQ(Listing().size(), 6u) << "a temporary file stayed beside " << name;
     }
-    EXPECT_EQ(Listing().size(), 6u) << "a temporary file stayed beside " << name;
   }
 }
 
-TEST_F(SettingsFiles, AReadOnlyFolderIsReadAndLeftAlone) {
+// Runs `check` in a child as an ordinary user (the superuser writes anywhere, so as root the child
+// becomes nobody, and the folder is handed to nobody first; `prepare` then runs before the child
+// starts). The child's exit code: 0 when the check held, 1 when not; -1 when the rights cannot be
+// given up here.
+int AsOrdinaryUser(const fs::path& dir, const std::function<bool()>& check,
+                   const std::function<void()>& prepare = [] {}) {
+  constexpr uid_t kNobody = 65534;
+  if (geteuid() == 0) {
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+      if (lchown(e.path().c_str(), kNobody, kNobody) != 0) return -1;
+    if (chown(dir.c_str(), kNobody, kNobody) != 0) return -1;
+  }
+  prepare();
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
+    alarm(60);
+    _exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return 1;
+  return WEXITSTATUS(status) == 2 ? -1 : WEXITSTATUS(status);
+}
+
+TEST_F(SettingsFiles, AReadOnlyFolderKeepsItsFilesWritable) {
   const Values saved = {1, 0, 20, 40, {3, 4, 56, 2, 7, 12}, {37, 39, 38, 40, 13, 27}};
   Apply(saved);
   SaveSettings();
   fs::remove(dir_ / "keys3.dat");
   ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
 
-  // The superuser writes anywhere: the check runs in a child that gives that up.
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+  const int result = AsOrdinaryUser(dir_, [&] {
     Apply(kSentinel);
     LoadSettings();
     Values expected = saved;
@@ -355,17 +429,197 @@ TEST_F(SettingsFiles, AReadOnlyFolderIsReadAndLeftAlone) {
     bool ok = Capture() == expected;
     if (!ok) fprintf(stderr, "read-only folder: values differ\n");
     Apply(kDefaults);
-    SaveSettings();
-    ok = ok && !fs::exists(dir_ / "keys3.dat") && ReadText(dir_ / "record.dat") == "00001" &&
-         ReadText(dir_ / "keys.dat") == "139137";
-    _exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot give up the superuser's rights here";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    testing::internal::CaptureStderr();
+    const bool all = SaveSettings();
+    const std::string said = testing::internal::GetCapturedStderr();
+    // The files there are rewritten where they are; the missing one cannot be made, and says so.
+    ok = ok && !all && !fs::exists(dir_ / "keys3.dat") && ReadText(dir_ / "record.dat") == "00000" &&
+         ReadText(dir_ / "keys.dat") == "090090" && said.find("keys3.dat not saved") != std::string::npos &&
+         std::count(said.begin(), said.end(), '\n') == 1;
+    if (!ok) fprintf(stderr, "read-only folder: %s\n", said.c_str());
+    return ok;
+  });
+  if (result < 0) GTEST_SKIP() << "cannot give up the superuser's rights here";
+  EXPECT_EQ(result, 0);
   EXPECT_EQ(Listing().size(), 5u);
+}
+
+TEST_F(SettingsFiles, FilesThatAreNotThePlayersToReplaceAreLeftAlone) {
+  // Someone else's file the player may not read, and a file made read-only: both still hold
+  // settings, so neither is written over, and each is named with the reason; the others are saved.
+  struct Case {
+    const char* file;
+    mode_t mode;
+    bool someoneElses;  // owned by root, which only a superuser running the test can arrange
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"record.dat", 0600, true, "could not be read"},
+      {"keys2.dat", 0600, true, "could not be read"},
+      {"record.dat", 0444, false, "read-only"},
+      {"keys.dat", 0400, false, "read-only"},
+  };
+  const Values stored = {2, 0, 20, 40, {3, 4, 56, 2, 7, 12}, {37, 39, 38, 40, 13, 27}};
+  for (const Case& c : cases) {
+    if (c.someoneElses && geteuid() != 0) continue;
+    Empty();
+    Apply(stored);
+    SaveSettings();
+    const std::string before = ReadText(dir_ / c.file);
+    const int result = AsOrdinaryUser(
+        dir_,
+        [&] {
+          Apply(kDefaults);
+          LoadSettings();
+          testing::internal::CaptureStderr();
+          const bool all = SaveSettings();
+          const std::string said = testing::internal::GetCapturedStderr();
+          const bool reported = said.find(std::string(c.file) + " not saved") != std::string::npos &&
+                                said.find(c.reason) != std::string::npos &&
+                                std::count(said.begin(), said.end(), '\n') == 1;
+          if (!reported || all) fprintf(stderr, "%s: %s\n", c.file, said.c_str());
+          return reported && !all;
+        },
+        [&] {
+          if (c.someoneElses) {
+            ASSERT_EQ(chown((dir_ / c.file).c_str(), 0, 0), 0);
+          }
+          ASSERT_EQ(chmod((dir_ / c.file).c_str(), c.mode), 0);
+        });
+    if (result < 0) GTEST_SKIP() << "cannot give up the superuser's rights here";
+    EXPECT_EQ(result, 0) << c.file << " " << c.reason;
+    EXPECT_EQ(ReadText(dir_ / c.file), before) << c.file << " was written over";
+    EXPECT_EQ(fs::status(dir_ / c.file).permissions() & fs::perms::all, static_cast<fs::perms>(c.mode)) << c.file;
+    for (const FileDigits& f : kFiles)
+      if (std::string(f.name) != c.file) {
+        EXPECT_EQ(ReadText(dir_ / f.name).size(), f.digits) << f.name;
+      }
+    EXPECT_EQ(Listing().size(), 6u);
+  }
+}
+
+TEST_F(SettingsFiles, LinksAreWrittenThroughAndNeverPlantedOn) {
+  // Each case lays something in or beside the data folder, saves, and checks what became of it.
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& dir, const fs::path& outside)> lay;
+    std::function<bool(const fs::path& dir, const fs::path& outside)> check;
+    bool saved;  // all six files saved
+  };
+  const Case cases[] = {
+      {"record.dat is a link to a file elsewhere",
+       [](const fs::path& d, const fs::path& o) {
+         WriteText(o / "mine.dat", "00001");
+         fs::create_symlink(o / "mine.dat", d / "record.dat");
+       },
+       [](const fs::path& d, const fs::path& o) {
+         return fs::is_symlink(d / "record.dat") && ReadText(o / "mine.dat") == "00002" &&
+                std::distance(fs::directory_iterator(o), fs::directory_iterator()) == 1;
+       },
+       true},
+      {"record.dat is a relative link through another link",
+       [](const fs::path& d, const fs::path& o) {
+         WriteText(o / "mine.dat", "00001");
+         fs::create_symlink(o / "mine.dat", o / "hop");
+         fs::create_symlink(fs::relative(o / "hop", d), d / "record.dat");
+       },
+       [](const fs::path& d, const fs::path& o) {
+         return fs::is_symlink(d / "record.dat") && fs::is_symlink(o / "hop") && ReadText(o / "mine.dat") == "00002";
+       },
+       true},
+      {"a planted record.dat.tmp link",
+       [](const fs::path& d, const fs::path& o) {
+         WriteText(o / "victim", "keep");
+         fs::create_symlink(o / "victim", d / "record.dat.tmp");
+       },
+       [](const fs::path& d, const fs::path& o) {
+         return ReadText(o / "victim") == "keep" && fs::is_symlink(d / "record.dat.tmp") &&
+                !fs::is_symlink(d / "record.dat") && ReadText(d / "record.dat") == "00002";
+       },
+       true},
+      {"a leftover read-only record.dat.tmp",
+       [](const fs::path& d, const fs::path&) {
+         WriteText(d / "record.dat.tmp", "00001");
+         fs::permissions(d / "record.dat.tmp", fs::perms::owner_read);
+       },
+       [](const fs::path& d, const fs::path&) { return ReadText(d / "record.dat") == "00002"; },
+       true},
+      {"record.dat is a dangling link",
+       [](const fs::path& d, const fs::path& o) { fs::create_symlink(o / "made.dat", d / "record.dat"); },
+       [](const fs::path& d, const fs::path& o) {
+         return !fs::exists(o / "made.dat") && fs::is_symlink(d / "record.dat") &&
+                std::distance(fs::directory_iterator(o), fs::directory_iterator()) == 0;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    Empty();
+    const fs::path outside = dir_ / "outside";
+    const fs::path data = dir_ / "data";
+    fs::create_directory(outside);
+    fs::create_directory(data);
+    UseFolder(data);
+    c.lay(data, outside);
+    Apply(kDefaults);
+    LoadSettings();
+    DifficultyLevel = 2;
+    testing::internal::CaptureStderr();
+    const bool saved = SaveSettings();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(saved, c.saved) << c.what << ": " << said;
+    EXPECT_EQ(said.empty(), c.saved) << c.what << ": " << said;
+    if (!c.saved) {
+      EXPECT_NE(said.find("record.dat not saved"), std::string::npos) << said;
+    }
+    EXPECT_TRUE(c.check(data, outside)) << c.what;
+    // No temporary file stays anywhere (the planted ones are the cases' own).
+    for (const auto& e : fs::recursive_directory_iterator(dir_)) {
+      const std::string name = e.path().filename().string();
+      EXPECT_TRUE(name.find(".dat.") == std::string::npos || name == "record.dat.tmp")
+          << c.what << ": " << e.path() << " left behind";
+    }
+    UseFolder(dir_);
+  }
+}
+
+TEST(UserDataFolder, FollowsTheDesktopRules) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"/x/data", "/home/p", "/x/data/oxtavel"},
+      {nullptr, "/home/p", "/home/p/.local/share/oxtavel"},
+      {"", "/home/p", "/home/p/.local/share/oxtavel"},
+      {"relative/data", "/home/p", "/home/p/.local/share/oxtavel"},  // a relative path is ignored
+      {"/x/data", nullptr, "/x/data/oxtavel"},
+      {nullptr, nullptr, ""},  // nowhere to keep settings: not the current folder
+      {"relative", "", ""},
+      {nullptr, "home", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(UserDataFolder(c.xdg, c.home), c.folder) << (c.xdg ? c.xdg : "(unset)") << ", "
+                                                       << (c.home ? c.home : "(unset)");
+}
+
+TEST_F(SettingsFiles, TheBindingScreenTakesOnlyKeysTheFilesCanHold) {
+  // Codes the files cannot hold are refused and the prompt stays for the next key.
+  Apply(kDefaults);
+  BindingMode = 1;
+  BindingIndex = 0;
+  for (int32_t code : {900, 1000, 0xFFFF /* -1 */, 0x8000 /* -32768 */, 899, 0, 37, 39, 38})
+    HandleKeyDown(code);
+  EXPECT_EQ(BindingIndex, 5) << "a refused code moved the prompt on";
+  HandleKeyDown(27);
+  EXPECT_EQ(BindingMode, 0);
+  const Values bound = Capture();
+  EXPECT_EQ(bound.keys[0], 899);
+  EXPECT_EQ(bound.keys[1], 0);
+  EXPECT_TRUE(SaveSettings());
+  Apply(kSentinel);
+  LoadSettings();
+  EXPECT_EQ(Capture(), bound);
 }
 
 TEST_F(SettingsFiles, APathWithNonAsciiCharactersIsUsedWhole) {

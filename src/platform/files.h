@@ -1,0 +1,29 @@
+// Small files on the desktop's file system: read only when regular, replaced without harm.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// What looking for a small file found.
+enum class FileFound {
+  Read,     // a regular file (or a link to one), read
+  Missing,  // nothing there, or a link that leads nowhere
+  Unusable  // something there that cannot be read as a regular file
+};
+
+// Reads at most `limit` bytes from the start of the file at `path`, following links. Anything but
+// a regular file (a folder, a FIFO, a device) is Unusable and is never opened for reading, so a
+// FIFO cannot hold the caller up. On Unusable, *why says what was found.
+FileFound ReadSmallFile(const std::string& path, size_t limit, std::string* text, std::string* why);
+
+// Replaces the whole contents of the file at `path` with `text`. A link is written through to the
+// file it leads to and stays a link; a link that leads nowhere, an existing file that is not
+// writable, or anything but a regular file is left as it is. The new contents go to a uniquely
+// named file made beside the target and renamed over it, so a kill or a full disk never leaves a
+// half-written file; where no such file can be made (a folder the player cannot write to) a
+// writable file is rewritten in place. False, with *why, when the contents were not written.
+bool ReplaceFileContents(const std::string& path, const std::string& text, std::string* why);
+
+// Makes the folder and any missing parents (each new one readable by its owner only). True when
+// the folder is there afterwards; otherwise *why says what stopped it.
+bool MakeFolders(const std::string& path, std::string* why);
