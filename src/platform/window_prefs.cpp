@@ -19,7 +19,11 @@
 static constexpr size_t kMaxFileSize = 256;
 static constexpr int kMaxScale = 8;
 
-std::string WindowPrefsPath() { return ModuleDirectory() + "/window.dat"; }
+std::string WindowPrefsPath() {
+  // No folder to keep settings in: nothing is read or saved.
+  const std::string dir = ModuleDirectory();
+  return dir.empty() ? std::string() : dir + "/window.dat";
+}
 
 std::string FormatWindowPrefs(const WindowPrefs& prefs) {
   return "fullscreen " + std::to_string(prefs.fullscreen ? 1 : 0) + "\nscale " + std::to_string(prefs.scale) + "\n";
@@ -80,6 +84,7 @@ static bool Fail(const std::string& path, const char* what) {
 }
 
 bool SaveWindowPrefs(const std::string& path, const WindowPrefs& prefs) {
+  if (path.empty()) return false;
   // A symbolic link stays a link: the file it points to is the one replaced.
   std::string target = path;
   struct stat st;

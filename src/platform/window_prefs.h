@@ -9,7 +9,7 @@ struct WindowPrefs {
   bool operator==(const WindowPrefs&) const = default;
 };
 
-// The file beside the settings files that holds them.
+// The file beside the settings files that holds them; empty when there is no folder for them.
 std::string WindowPrefsPath();
 // The text of the file, and back. A damaged or unknown text gives the defaults.
 std::string FormatWindowPrefs(const WindowPrefs& prefs);
