@@ -298,7 +298,7 @@ TEST(Assets, FontStripScansToTheGameWidths) {
       if (m.index[static_cast<size_t>(y) * m.width + x] != 0) return false;
     return true;
   };
-  int start[128] = {}, width[128] = {}, top[128] = {}, bottom[128] = {};
+  std::vector<int> start(128), width(128), top(128), bottom(128);
   int slot = 32, ink = 0, runs = 0;
   bool gap = true;
   for (int x = 0; x < m.width; ++x) {

@@ -55,8 +55,8 @@ TEST_F(FontTest, TablesOfTheShippedStrip) {
                         {'t', 13}, {'E', 14}, {'X', 16}, {'T', 14}, {'O', 15}};
   for (const Case& c : cases) EXPECT_EQ(GlyphWidth[static_cast<int>(c.c)], c.width) << c.c;
 
-  EXPECT_EQ(GlyphStart[' '], 1212);
-  EXPECT_EQ(GlyphWidth[' '], 5);
+  EXPECT_EQ(GlyphStart[int{' '}], 1212);
+  EXPECT_EQ(GlyphWidth[int{' '}], 5);
   // Lower case has its capital's width but for the few letters drawn differently.
   for (char c = 'a'; c <= 'z'; ++c) {
     if (std::strchr("iopst", c) == nullptr) {
@@ -125,7 +125,7 @@ TEST_F(FontTest, UnloadableStripLeavesEmptyTables) {
   for (int c = 0; c < 128; ++c) ASSERT_EQ(GlyphWidth[c], 0) << c;
   EXPECT_EQ(InkColumns(Drawn(120, "White moves", 1)).first, -1);
   LoadFont();
-  EXPECT_EQ(GlyphWidth['A'], 17);
+  EXPECT_EQ(GlyphWidth[int{'A'}], 17);
 }
 
 // A made-up strip: runs of ink columns separated by black ones, ink in any row counting.
@@ -149,8 +149,8 @@ TEST_F(FontTest, ColumnScanOfASmallStrip) {
   EXPECT_EQ(GlyphStart[36], 14);
   EXPECT_EQ(GlyphWidth[36], 2);  // the last run, ending at the strip's edge
   EXPECT_EQ(GlyphWidth[37], 0);
-  EXPECT_EQ(GlyphStart[' '], 1212);
-  EXPECT_EQ(GlyphWidth[' '], 5);
+  EXPECT_EQ(GlyphStart[int{' '}], 1212);
+  EXPECT_EQ(GlyphWidth[int{' '}], 5);
 
   // More runs than character codes: the tables end at code 127.
   std::vector<uint16_t> many(400);
