@@ -4,6 +4,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdio>
+#include <set>
+
+#include "platform/sound_files.h"
+
 // The speaker that holds the mixer open (the mixer is one per process), or null while closed.
 static hssSpeaker* ActiveSpeaker = nullptr;
 // The module the music stream is playing, so that a volume change reaches it at once.
@@ -26,6 +31,14 @@ static int MixerMusicVolume(unsigned music, unsigned speaker) {
   return static_cast<int>((music * speaker * MIX_MAX_VOLUME + 64 * 64 / 2) / (64 * 64));
 }
 
+// Says once per file why it stays silent: the music is reloaded each time a menu page opens,
+// and one line is enough for a player to find the file to mend.
+static void ReportUnplayable(const std::string& path, const std::string& why) {
+  static std::set<std::string> reported;
+  if (!reported.insert(path).second) return;
+  std::fprintf(stderr, "oxtavel: %s: %s; playing without it\n", path.c_str(), why.c_str());
+}
+
 hssSound::hssSound() = default;
 
 hssSound::~hssSound() {
@@ -37,8 +50,18 @@ int hssSound::load(const std::string& path) {
   chunk_ = nullptr;
   // Decoding converts to the device's format, so there is nothing to load into without one.
   if (!ActiveSpeaker) return 0;
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-  if (!chunk) return 0;
+  // Read once and checked before the mixer sees it; the mixer then decodes from memory.
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!ReadSoundFile(path, kMaxSoundFileBytes, bytes, why) || !CheckWave(bytes, why)) {
+    ReportUnplayable(path, why);
+    return 0;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  if (!chunk) {
+    ReportUnplayable(path, std::string("refused by the mixer (") + Mix_GetError() + ")");
+    return 0;
+  }
   Mix_VolumeChunk(chunk, MixerSoundVolume(volume_));
   chunk_ = chunk;
   return 1;
@@ -69,10 +92,24 @@ int hssMusic::load(const std::string& path) {
     Mix_FreeMusic(static_cast<Mix_Music*>(music_));
     music_ = nullptr;
   }
+  bytes_.clear();
   if (!ActiveSpeaker) return 0;
-  // The mixer recognises a module by its contents, whatever the file's extension.
-  music_ = Mix_LoadMUS(path.c_str());
-  return music_ ? 1 : 0;
+  // Only ever a tracker module: the mixer is told the type rather than left to guess it from
+  // the contents, which would hand a WAV, a MIDI file or anything else to another decoder.
+  std::string why;
+  if (!ReadSoundFile(path, kMaxMusicFileBytes, bytes_, why) || !CheckModule(bytes_, why)) {
+    bytes_.clear();
+    ReportUnplayable(path, why);
+    return 0;
+  }
+  // The bytes stay with the module for as long as the mixer may read them.
+  music_ = Mix_LoadMUSType_RW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), MUS_MOD, 1);
+  if (!music_) {
+    bytes_.clear();
+    ReportUnplayable(path, std::string("refused by the mixer (") + Mix_GetError() + ")");
+    return 0;
+  }
+  return 1;
 }
 
 void hssMusic::loop(bool on) { loop_ = on; }

@@ -1,7 +1,9 @@
 // The sound library: a speaker that mixes sound effects and plays one music module.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // One sound effect, decoded from a WAV file into the speaker's output format.
 class hssSound {
@@ -10,7 +12,8 @@ class hssSound {
   ~hssSound();
   hssSound(const hssSound&) = delete;
   hssSound& operator=(const hssSound&) = delete;
-  // Replaces whatever was loaded. 0 (and silence) when the file is missing or the speaker is not open.
+  // Replaces whatever was loaded. 0 (and silence) when the file is missing, is not a PCM WAV
+  // (one line on stderr says which and why) or the speaker is not open.
   int load(const std::string& path);
   void loop(bool on);
   void volume(unsigned v);  // 0-64; values outside are clamped (a negative one read as unsigned gives 0)
@@ -24,14 +27,15 @@ class hssSound {
   unsigned volume_ = 64;
 };
 
-// One music module (MOD, XM, S3M or IT, whatever the file's name says).
+// One music module: a 31-sample tracker module (the "M.K." family), whatever the file's name.
 class hssMusic {
  public:
   hssMusic();
   ~hssMusic();
   hssMusic(const hssMusic&) = delete;
   hssMusic& operator=(const hssMusic&) = delete;
-  // Replaces (and stops) a module already loaded. 0 (and silence) when the file is missing.
+  // Replaces (and stops) a module already loaded. 0 (and silence) when the file is missing or
+  // is not a sound module; a damaged file gets one line on stderr.
   int load(const std::string& path);
   void loop(bool on);
   void volume(unsigned v);  // 0-64, clamped like the sound's
@@ -41,6 +45,7 @@ class hssMusic {
 
  private:
   void* music_ = nullptr;
+  std::vector<uint8_t> bytes_;  // the file, which the mixer reads from while it plays
   bool loop_ = false;
   unsigned volume_ = 64;
 };

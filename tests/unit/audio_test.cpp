@@ -14,6 +14,7 @@
 
 #include "audio/audio.h"
 #include "platform/device.h"
+#include "platform/sound_files.h"
 #include "screens/menu.h"
 #include "shell/input.h"
 #include "shell/shell.h"
@@ -415,3 +416,56 @@ TEST_F(Speakers, TheMenusClickAndTheMusicPlaysThroughAGame) {
   EXPECT_GT(Loudest(Heard(start, 1.0)), kAudible) << "leaving the game did not start the music again";
   StopMusic();
 }
+
+namespace {
+
+std::vector<uint8_t> ReadAsset(const std::string& name) {
+  std::vector<uint8_t> bytes;
+  std::string why;
+  EXPECT_TRUE(ReadSoundFile(std::string(OXTAVEL_SOURCE_DIR) + "/assets/" + name, kMaxMusicFileBytes, bytes, why))
+      << name << ": " << why;
+  return bytes;
+}
+
+// The game's own files pass; each fault of a module header that the mixer would trust is
+// refused, and a WAV or module is never taken for the other.
+TEST(SoundFileChecks, TheGameFilesPassAndEachHeaderFaultIsRefused) {
+  std::string why;
+  for (const char* f : {"souspont", "sblam", "smenu", "sexpl", "smiss"}) {
+    const std::vector<uint8_t> wav = ReadAsset(std::string("Sounds/") + f + ".wav");
+    EXPECT_TRUE(CheckWave(wav, why)) << f << ": " << why;
+    EXPECT_FALSE(CheckModule(wav, why)) << f;
+  }
+  const std::vector<uint8_t> module = ReadAsset("Musics/mainmenu.tkm");
+  ASSERT_TRUE(CheckModule(module, why)) << why;
+  EXPECT_FALSE(CheckWave(module, why));
+
+  struct Case {
+    const char* fault;
+    size_t at;  // the byte changed
+    uint8_t value;
+  };
+  const Case cases[] = {
+      {"sample 1 volume above 64", 20 + 25, 65},
+      {"sample 2 finetune above 15", 20 + 30 + 24, 16},
+      {"sample 1 loop beyond its end", 20 + 26, 0xFF},
+      {"song length 0", 950, 0},
+      {"song length above 128", 950, 129},
+      {"an order naming pattern 128", 952 + 3, 128},
+      {"an unused order naming a pattern beyond the file", 952 + 127, 100},
+      {"no signature", 1080, 'X'},
+      {"a note naming sample 32", 1084 + 4 * 5, 0x20},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bad = module;
+    bad[c.at] = c.value;
+    EXPECT_FALSE(CheckModule(bad, why)) << c.fault;
+  }
+  std::vector<uint8_t> shorter(module.begin(), module.end() - 1);
+  EXPECT_FALSE(CheckModule(shorter, why)) << "one byte short of its last sample";
+  std::vector<uint8_t> longer = module;
+  longer.push_back(0);
+  EXPECT_TRUE(CheckModule(longer, why)) << "bytes after the last sample are harmless: " << why;
+}
+
+}  // namespace
