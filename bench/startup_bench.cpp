@@ -1,5 +1,9 @@
-// What starting costs: the game from process start to its first presented menu frame (headless),
-// and loading the font, which start-up and every menu page switch do.
+// What starting and ending cost: the game from process start to its first presented menu frame
+// (headless), from its last frame to the process's end when the player chooses Exit, and loading
+// the font, which start-up and every menu page switch do.
+//
+// The runs use SDL's dummy audio driver unless SDL_AUDIODRIVER says otherwise, so the speaker
+// opens, plays the menu music and closes as on a desktop with sound.
 //
 // The game binary is taken from OXTAVEL_BINARY, else from the first argument left after the
 // benchmark's own flags, else the oxtavel beside this program.
@@ -46,16 +50,22 @@ void BM_LoadFont(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFont)->Unit(benchmark::kMicrosecond);
 
-// A data folder and a script for the runs: one tick (which draws and presents the main menu),
-// then a state line, whose first byte on the pipe marks that the frame is out.
+// One tick (which draws and presents the main menu), then a state line, whose first byte on the
+// pipe marks that the frame is out.
+constexpr const char* kFirstFrameScript = "tick\nstate\n";
+// The main menu with Exit highlighted, its state line marking the last frame, then Exit chosen:
+// the settings are saved and the program ends.
+constexpr const char* kExitScript = "tick\nkey UP\ntick\nstate\nkey START\n";
+
+// A data folder and a script for the runs.
 struct Run {
   std::filesystem::path folder;
   std::string script;
-  Run() {
+  explicit Run(const char* text) {
     char pattern[] = "/tmp/oxtavel-startup-XXXXXX";
     folder = mkdtemp(pattern) != nullptr ? pattern : "";
-    script = (folder / "first-frame.txt").string();
-    std::ofstream(script) << "tick\nstate\n";
+    script = (folder / "script.txt").string();
+    std::ofstream(script) << text;
   }
   ~Run() {
     std::error_code ec;
@@ -99,7 +109,7 @@ double TimeOneStart(const Run& run, double* exitSeconds) {
 }
 
 void BM_StartUpToFirstMenuFrame(benchmark::State& state) {
-  const Run run;
+  const Run run(kFirstFrameScript);
   double exitTotal = 0;
   for (auto _ : state) {
     double exitSeconds = 0;
@@ -117,6 +127,23 @@ void BM_StartUpToFirstMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
+// From the last frame (the state line after it) to the process's end, Exit chosen: saving the
+// six settings files and shutting the device and the sound down.
+void BM_LastFrameToExit(benchmark::State& state) {
+  const Run run(kExitScript);
+  for (auto _ : state) {
+    std::filesystem::remove(run.folder / "sound.dat");
+    double exitSeconds = 0;
+    const double lastFrame = TimeOneStart(run, &exitSeconds);
+    if (lastFrame < 0 || !std::filesystem::exists(run.folder / "sound.dat")) {
+      state.SkipWithError(("could not run " + GameBinary + " to its Exit with the settings saved").c_str());
+      break;
+    }
+    state.SetIterationTime(exitSeconds - lastFrame);
+  }
+}
+BENCHMARK(BM_LastFrameToExit)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
 std::string DefaultBinary() {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -127,6 +154,7 @@ std::string DefaultBinary() {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   const char* fromEnv = std::getenv("OXTAVEL_BINARY");
   GameBinary = fromEnv != nullptr ? fromEnv : argc > 1 ? argv[1] : DefaultBinary();
   benchmark::RunSpecifiedBenchmarks();

@@ -126,13 +126,16 @@ void* hssMusic::data() const { return music_; }
 
 hssSpeaker::hssSpeaker() = default;
 
-// The decoders stay loaded (no Mix_Quit): a module freed after the speaker still needs its own.
+// The speaker lives as long as the process, so this runs as the process ends. Closing the
+// device would wait for the audio thread to finish the buffer it is in (about 60 ms on the
+// dummy driver, longer than everything else the game does at exit), so the output is only
+// silenced: with every channel and the music halted, the thread mixes nothing but silence and
+// touches nothing the game frees, and the process's end takes it and the device away. The
+// decoders stay loaded too (no Mix_Quit): a module freed after the speaker still needs its own.
 hssSpeaker::~hssSpeaker() {
   if (!open_) return;
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   open_ = false;
   ActiveSpeaker = nullptr;
   PlayingMusic = nullptr;
