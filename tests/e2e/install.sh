@@ -35,6 +35,15 @@ for f in record.dat sound.dat career.dat keys.dat keys2.dat keys3.dat; do
   [ -f "$tmp/home/.local/share/oxtavel/$f" ] && echo "ok: $f in the user's data folder" \
     || { echo "FAIL: $f not in ~/.local/share/oxtavel"; fail=1; }
 done
+# Without HOME, and with a relative XDG_DATA_HOME, nothing is written under the current folder.
+mkdir -p "$tmp/nohome"
+for xdg in unset relative; do
+  (cd "$tmp/nohome" && if [ $xdg = unset ]; then env -u HOME -u XDG_DATA_HOME "$tmp/prefix/bin/oxtavel" --headless \
+     --script ../elsewhere/script.txt; else env -u HOME XDG_DATA_HOME=rel "$tmp/prefix/bin/oxtavel" --headless \
+     --script ../elsewhere/script.txt; fi) >/dev/null 2>"$tmp/nohome.err"
+  [ $? = 0 ] && [ -z "$(ls -A "$tmp/nohome")" ] && echo "ok: no HOME, XDG_DATA_HOME $xdg: nothing written here" \
+    || { echo "FAIL: no HOME, XDG_DATA_HOME $xdg"; ls -AR "$tmp/nohome"; cat "$tmp/nohome.err"; fail=1; }
+done
 [ -z "$(ls "$tmp/prefix/bin" | grep -v '^oxtavel$')" ] && echo "ok: nothing written beside the executable" \
   || { echo "FAIL: files beside the installed executable"; ls "$tmp/prefix/bin"; fail=1; }
 exit $fail
