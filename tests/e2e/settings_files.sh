@@ -4,7 +4,7 @@
 # Each case lays out a data folder, runs the real game headless to its Exit entry as a user who is
 # not root, and checks what the folder holds afterwards and what was said on stderr.
 set -u
-bin=$(realpath "$1")
+bin=$(realpath "$1") src=$(realpath "$2")
 fail=0
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -28,8 +28,8 @@ as_player() {
     "$@"
   fi
 }
-# The binary must be reachable by the player, whatever folder the build is in.
-cp "$bin" "$tmp/oxtavel" && chmod 755 "$tmp/oxtavel"
+# The game and its sounds must be reachable by the player, whatever folder the build is in.
+cp "$bin" "$tmp/oxtavel" && cp -r "$src/assets/Sounds" "$src/assets/Musics" "$tmp/" && chmod -R a+rX "$tmp"
 # Down three times from Play reaches Exit, which saves the six files.
 printf 'tick 3\nkey DOWN\nkey DOWN\nkey DOWN\nkey START\ntick 2\n' >"$tmp/exit.txt"
 chmod 644 "$tmp/exit.txt"
