@@ -14,6 +14,7 @@
 #include "platform/options.h"
 #include "platform/profile.h"
 #include "platform/recorder.h"
+#include "platform/signals.h"
 
 struct DeviceWindow {
   WNDPROC proc;
@@ -115,6 +116,9 @@ int RunAboutBox(HWND) { return CurrentBackendPtr ? CurrentBackendPtr->AboutBox()
 
 bool GetMessage(MSG* msg) {
   for (;;) {
+    // A hang-up, interrupt or terminate signal ends the program like the window's close button;
+    // the handler only noted it, the window procedure saves on this thread.
+    if (TakeQuitSignal() && TheWindow.alive) PostMessage(&TheWindow, WM_DESKTOPQUIT, 0, 0);
     if (!Queue.empty()) {
       *msg = Queue.front();
       Queue.pop_front();

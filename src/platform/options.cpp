@@ -13,6 +13,7 @@
 #include "platform/profile.h"
 #include "platform/recorder.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/signals.h"
 
 #ifndef OXTAVEL_VERSION
 #define OXTAVEL_VERSION "dev"
@@ -126,6 +127,7 @@ int ParseCommandLine(int argc, char** argv) {
 }
 
 int StartDevice() {
+  InstallQuitSignals();
   SelectProfile(FindProfile(Options.device.c_str()));
   if (!Options.dataDir.empty()) SetDataDirectory(Options.dataDir);
   if (Options.headless) {

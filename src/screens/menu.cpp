@@ -253,6 +253,7 @@ static void StartGame(int32_t mode) {
 
 // Clears every custom key and hands the keys to the binding screen until six have been pressed.
 static void StartBinding() {
+  RememberKeysBeforeBinding();
   KeyLeft = KeyRight = KeyUp = KeyDown = KeyPlay = KeyExit = static_cast<int16_t>(kNone);
   BindingIndex = 0;
   BindingMode = 1;

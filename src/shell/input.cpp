@@ -26,22 +26,34 @@ int32_t TapWaiting = 0;
 // Shift, the Windows key and F21 reach no screen.
 static bool Ignored(int32_t key) { return key == 16 || key == 91 || key == 132; }
 
-bool ConvertPendingTap(UINT* message, WPARAM* wParam, LPARAM* lParam) {
+bool TakePendingTap(WPARAM* key) {
   bool converted = false;
   if (PendingActivate == 1) {
-    *message = WM_KEYDOWN;
-    *wParam = static_cast<WPARAM>(static_cast<uint16_t>(InMenu == 1 ? DefaultKeys.vkStart : DefaultKeys.vkA));
-    *lParam = 0;
+    *key = static_cast<WPARAM>(static_cast<uint16_t>(InMenu == 1 ? DefaultKeys.vkStart : DefaultKeys.vkA));
     converted = true;
   }
   if (TapX != 0 && TapWaiting == 0) {
     TapX = 0;
-    *message = WM_KEYDOWN;
-    *wParam = static_cast<WPARAM>(static_cast<uint16_t>(DefaultKeys.vkA));
-    *lParam = 0;
+    *key = static_cast<WPARAM>(static_cast<uint16_t>(DefaultKeys.vkA));
     converted = true;
   }
   return converted;
+}
+
+// The six keys as they were when the binding screen opened.
+static int16_t KeysBeforeBinding[6] = {-10, -10, -10, -10, -10, -10};
+
+static int16_t* const KeySlots[6] = {&KeyLeft, &KeyRight, &KeyUp, &KeyDown, &KeyPlay, &KeyExit};
+
+void RememberKeysBeforeBinding() {
+  for (int i = 0; i < 6; ++i) KeysBeforeBinding[i] = *KeySlots[i];
+}
+
+void DropUnfinishedBinding() {
+  if (BindingMode != 1) return;
+  for (int i = 0; i < 6; ++i) *KeySlots[i] = KeysBeforeBinding[i];
+  BindingMode = 0;
+  BindingIndex = 0;
 }
 
 // Takes the key as the next custom key unless it is bound already, or is a code the key files
@@ -49,9 +61,8 @@ bool ConvertPendingTap(UINT* message, WPARAM* wParam, LPARAM* lParam) {
 static void BindKey(int16_t key) {
   if (!IsStorableKey(key)) return;
   if (key == KeyLeft || key == KeyRight || key == KeyUp || key == KeyDown || key == KeyPlay || key == KeyExit) return;
-  int16_t* slots[6] = {&KeyLeft, &KeyRight, &KeyUp, &KeyDown, &KeyPlay, &KeyExit};
   if (BindingIndex < 0 || BindingIndex > 5) BindingIndex = 0;
-  *slots[BindingIndex] = key;
+  *KeySlots[BindingIndex] = key;
   if (++BindingIndex == 6) BindingMode = 0;
 }
 

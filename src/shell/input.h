@@ -22,9 +22,13 @@ extern int32_t TapY;
 // 1 from a stylus release until the next menu frame has looked at it.
 extern int32_t TapWaiting;
 
-// The two conversions that turn a pending tap into a key press. Rewrites *message and its
-// parameters when one applies and returns true.
-bool ConvertPendingTap(UINT* message, WPARAM* wParam, LPARAM* lParam);
+// The two conversions that turn a pending tap into a key press: true, with the key, when one
+// applies (the tap is then used up).
+bool TakePendingTap(WPARAM* key);
+// Called as the binding screen opens: the keys to keep if the program ends before six are bound.
+void RememberKeysBeforeBinding();
+// While the binding screen waits: puts back the keys it replaced and closes it.
+void DropUnfinishedBinding();
 void HandleKeyDown(int32_t key);
 void HandleKeyUp(int32_t key);
 void HandleStylus(UINT message, int32_t x, int32_t y);

@@ -64,19 +64,31 @@ void RunFrame() {
     GameTick();
 }
 
+// The settings saved when the program ends other than through Exit: every file, as Exit writes
+// them; a key binding left half done is dropped for the keys it replaced.
+static void SaveBeforeEnding() {
+  DropUnfinishedBinding();
+  SaveSettings();
+}
+
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESKTOPQUIT) {
-    // The desktop's orderly way out keeps every setting, as the Exit entry does; no pending tap
-    // may turn it into a key press.
-    StopMusic();
-    SaveSettings();
-    GXCloseDisplay();
-    GXCloseInput();
-    DestroyDeviceWindow(window);
-    return 0;
+  // A waiting tap becomes a key press before the message is looked at. Only the frame timer's
+  // message is used up by it (that tick draws no frame); anything else, the desktop's quit and the
+  // window's end above all, is still handled afterwards.
+  WPARAM tapKey = 0;
+  if (TakePendingTap(&tapKey)) {
+    HandleKeyDown(static_cast<int16_t>(tapKey & 0xFFFF));
+    if (message == WM_TIMER) return 0;
   }
-  ConvertPendingTap(&message, &wParam, &lParam);
   switch (message) {
+    case WM_DESKTOPQUIT:
+      // The desktop's orderly way out (close button, logout, a quit signal) keeps every setting.
+      StopMusic();
+      SaveBeforeEnding();
+      GXCloseDisplay();
+      GXCloseInput();
+      DestroyDeviceWindow(window);
+      return 0;
     case WM_CREATE:
       SetTimer(window, 10, 5);
       return 0;
@@ -85,7 +97,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_ACTIVATE:
       if (LowWord(wParam) == WA_INACTIVE && !AboutOpen) {
-        SaveCareerFile();
+        SaveBeforeEnding();
         PostMessage(window, WM_CLOSE, 0, 0);
         GXSuspend();
       }

@@ -188,6 +188,73 @@ TEST(Stylus, ATapOnAnEntryIsActivatedByTheNextMessageWhateverItIs) {
   EXPECT_EQ(MenuPage, 2);
 }
 
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::string text;
+  std::getline(in, text);
+  return text;
+}
+
+// A tap on the main page's "Setting" entry, seen by a menu frame: the next message activates it.
+void TapSetting() {
+  SetUpScreen("240x320");
+  ResetInput();
+  SwitchPage(0, 0);
+  MainWindowProc(nullptr, WM_LBUTTONUP, 0, MakePointParam(50, 75 + 41 * 1 + 10));
+  MainWindowProc(nullptr, WM_TIMER, 10, 0);
+  ASSERT_EQ(PendingActivate, 1);
+}
+
+}  // namespace
+
+TEST(Stylus, OnlyTheTimerIsUsedUpByAPendingTapEveryOtherMessageFollowsIt) {
+  // The timer's frame is skipped: the next frame would have marked the new page's tap as seen.
+  TapSetting();
+  TapWaiting = 1;
+  MainWindowProc(nullptr, WM_TIMER, 10, 0);
+  EXPECT_EQ(MenuPage, 4);
+  EXPECT_EQ(TapWaiting, 1);
+
+  // A key after the tap still counts, on the page the tap opened.
+  TapSetting();
+  MainWindowProc(nullptr, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(MenuPage, 4);
+  EXPECT_EQ(MenuItem, 1);
+
+  // The desktop's quit and the switch to another program still save, after the activation.
+  for (UINT message : {WM_DESKTOPQUIT, WM_ACTIVATE}) {
+    SetDataDirectory(MakeTempDir());
+    TapSetting();
+    MainWindowProc(nullptr, message, WA_INACTIVE, 0);
+    EXPECT_EQ(MenuPage, 4) << message;
+    EXPECT_EQ(ReadFile(ModuleDirectory() + "/record.dat").size(), 5u) << message;
+  }
+}
+
+TEST(Ending, EveryWayOutSavesAllFilesAndDropsAHalfDoneBinding) {
+  for (UINT message : {WM_DESKTOPQUIT, WM_ACTIVATE}) {
+    SetUpScreen("240x320");
+    ResetInput();
+    SetDataDirectory(MakeTempDir());
+    SwitchPage(4, 2);  // Setting, Controls
+    KeyLeft = 'J', KeyRight = 'L', KeyUp = 'I', KeyDown = 'K', KeyPlay = VK_SPACE, KeyExit = VK_ESCAPE;
+    DifficultyLevel = 2;
+    MainWindowProc(nullptr, WM_KEYDOWN, VK_RETURN, 0);  // Controls: binding starts
+    ASSERT_EQ(BindingMode, 1);
+    MainWindowProc(nullptr, WM_KEYDOWN, 'Q', 0);
+    MainWindowProc(nullptr, WM_KEYDOWN, 'W', 0);
+    MainWindowProc(nullptr, message, WA_INACTIVE, 0);
+    const std::string dir = ModuleDirectory();
+    EXPECT_EQ(ReadFile(dir + "/keys.dat"), "176174") << message;  // L and J, not Q and W
+    EXPECT_EQ(ReadFile(dir + "/keys2.dat"), "127132") << message;
+    EXPECT_EQ(ReadFile(dir + "/keys3.dat"), "175173") << message;
+    EXPECT_EQ(ReadFile(dir + "/record.dat"), "00002") << message;
+    EXPECT_EQ(BindingMode, 0);
+  }
+}
+
 TEST(Sources, NoGameFileIncludesSdl) {
   namespace fs = std::filesystem;
   const fs::path src = fs::path(OXTAVEL_SOURCE_DIR) / "src";

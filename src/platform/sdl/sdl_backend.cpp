@@ -17,6 +17,7 @@
 #include "platform/sdl/loading_font.h"
 #include "platform/sdl/pad.h"
 #include "platform/window_prefs.h"
+#include "platform/signals.h"
 
 #ifndef OXTAVEL_VERSION
 #define OXTAVEL_VERSION "dev"
@@ -262,7 +263,8 @@ class SdlBackend : public Backend {
         while (SDL_PollEvent(&ev)) posted |= Translate(ev);
       }
       AnswerOtherInstances();
-      if (posted) return false;
+      // A quit signal woke the wait (or came during it): GetMessage turns it into the desktop's quit.
+      if (posted || QuitSignalPending()) return false;
     }
   }
 
@@ -285,6 +287,7 @@ class SdlBackend : public Backend {
   bool Translate(const SDL_Event& ev) {
     switch (ev.type) {
       case SDL_QUIT:
+      case SDL_APP_TERMINATING:
         Post(WM_DESKTOPQUIT, 0, 0);
         return true;
       case SDL_KEYDOWN:
@@ -527,6 +530,8 @@ std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen) {
   // Sound mixers and the desktop show this name; a windowed game leaves the compositor alone.
   SDL_SetHint(SDL_HINT_APP_NAME, "PocketOxtavel");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The device catches the quit signals itself, for the headless runs as well.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const char* wanted = std::getenv("SDL_VIDEODRIVER");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "oxtavel: no display found (%s); to run without one: oxtavel --headless --script FILE\n",

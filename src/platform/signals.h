@@ -1,0 +1,10 @@
+// The desktop's polite requests to end (hang-up, interrupt, terminate): noted, then handled in the loop.
+#pragma once
+
+// Catches SIGHUP, SIGINT and SIGTERM, which only note the request, and ignores SIGPIPE (a write
+// to a socket whose reader has gone reports an error instead of ending the program).
+void InstallQuitSignals();
+// True when such a signal has arrived since the last call; the request is then taken.
+bool TakeQuitSignal();
+// True while a signal's request waits to be taken (for waits that must end early).
+bool QuitSignalPending();
