@@ -58,7 +58,7 @@ TEST(Instance, ASecondStartHandsOverOnlyToAGameThatAnswers) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(third.HandOverOrClaim(display));
   auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(waited, std::chrono::milliseconds(400));
+  EXPECT_GE(waited, std::chrono::milliseconds(900));
   EXPECT_LT(waited, std::chrono::seconds(5));
 
   // Once the first lets go of the name, the start that opened its own window takes it over.

@@ -20,7 +20,7 @@ namespace {
 
 // How long a start waits for the running game to answer. A game that is closing (its farewell
 // splash) or hangs does not answer, and then the new start opens a window of its own.
-constexpr int kAnswerWaitMs = 500;
+constexpr int kAnswerWaitMs = 1000;
 // How often a start that could not take the name (the old game still closing) tries again.
 constexpr long long kRetryMs = 1000;
 // What a running game answers: its window is coming forward.
