@@ -66,11 +66,15 @@ static uint32_t RandState = 1;
 static std::string DataDirOverride;
 // The `state` reporter installed by the shell.
 static StateReporter Reporter = nullptr;
+// The settings reporter installed by the shell, for the recording's head.
+static SettingsReporter Settings = nullptr;
 
 Backend* CurrentBackend() { return CurrentBackendPtr; }
 void SetBackend(Backend* backend) { CurrentBackendPtr = backend; }
 void SetStateReporter(StateReporter reporter) { Reporter = reporter; }
 StateReporter CurrentStateReporter() { return Reporter; }
+void SetSettingsReporter(SettingsReporter reporter) { Settings = reporter; }
+SettingsReporter CurrentSettingsReporter() { return Settings; }
 
 // --- window ---
 
@@ -115,6 +119,8 @@ int RunAboutBox(HWND) { return CurrentBackendPtr ? CurrentBackendPtr->AboutBox()
 // --- messages ---
 
 bool GetMessage(MSG* msg) {
+  // The loop runs: the game has read its settings, and the recording's head can say what they are.
+  BeginRecording();
   for (;;) {
     // A hang-up, interrupt or terminate signal ends the program like the window's close button;
     // the handler only noted it, the window procedure saves on this thread.

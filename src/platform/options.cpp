@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "platform/backend.h"
 #include "platform/device.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/replay.h"
 #include "platform/profile.h"
 #include "platform/recorder.h"
 #include "platform/sdl/sdl_backend.h"
@@ -119,6 +121,10 @@ int ParseCommandLine(int argc, char** argv) {
     }
   }
   if (!Options.script.empty() && !Options.headless) Options.headless = true;
+  if (Options.headless && Options.script.empty()) {
+    std::fprintf(stderr, "oxtavel: --headless needs --script FILE\n");
+    return 2;
+  }
   if (Options.timedemo && Options.script.empty()) {
     std::fprintf(stderr, "oxtavel: --timedemo needs --script FILE\n");
     return 2;
@@ -126,38 +132,94 @@ int ParseCommandLine(int argc, char** argv) {
   return -1;
 }
 
+// A replay keeps its settings in a folder of its own unless --data-dir names one, so it never
+// reads or writes the player's files. Made by StartDevice, removed by StopDevice.
+static std::string PrivateDataDir;
+
+static bool MakePrivateDataFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/oxtavel-replay-XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "oxtavel: cannot make a folder for the replay's settings in %s: %s\n",
+                 tmp && *tmp ? tmp : "/tmp", std::strerror(errno));
+    return false;
+  }
+  PrivateDataDir = pattern;
+  return true;
+}
+
+static void RemovePrivateDataFolder() {
+  if (PrivateDataDir.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(PrivateDataDir, ec);
+  PrivateDataDir.clear();
+}
+
+// The replay driver of a headless run, which the headless back end asks for work.
+static std::unique_ptr<ReplayDriver> Replay;
+
+// The headless device: its clock and frames, driven by the script, and a data folder that is not
+// the player's unless --data-dir says so. Returns -1 to go on, or an exit code.
+static int StartReplay(ReplayScript script) {
+  // A headless run is heard by nobody: keep the sound card out of it unless a test asks for a driver.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // --seed wins over a seed in the script.
+  if (script.hasSeed && !Options.hasSeed) {
+    Options.hasSeed = true;
+    Options.seed = script.seed;
+  }
+  if (Options.dataDir.empty()) {
+    if (!MakePrivateDataFolder()) return 1;
+    SetDataDirectory(PrivateDataDir);
+  }
+  // A recording's settings are where its replay starts from.
+  if (!script.settings.empty() && !WriteScriptSettings(script.settings, ModuleDirectory())) {
+    RemovePrivateDataFolder();
+    return 1;
+  }
+  auto headless = std::make_unique<HeadlessBackend>();
+  Replay = std::make_unique<ReplayDriver>(std::move(script), *headless, Options.timedemo);
+  headless->SetWorkSource([] { return Replay->Next(); });
+  ActiveBackend = std::move(headless);
+  return -1;
+}
+
 int StartDevice() {
   InstallQuitSignals();
   SelectProfile(FindProfile(Options.device.c_str()));
   if (!Options.dataDir.empty()) SetDataDirectory(Options.dataDir);
-  if (Options.headless) {
-    // A headless run is heard by nobody: keep the sound card out of it unless a test asks for a driver.
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // --seed wins over a seed in the script.
-    bool scriptSeeded = false;
-    uint32_t scriptSeed = 0;
-    ActiveBackend = MakeHeadlessBackend(Options.script, Options.timedemo, &scriptSeeded, &scriptSeed);
-    if (scriptSeeded && !Options.hasSeed) {
-      Options.hasSeed = true;
-      Options.seed = scriptSeed;
+  ReplayScript script;
+  if (Options.headless && !LoadReplayScript(Options.script, &script)) return 2;
+  if (!Options.record.empty()) {
+    std::string why;
+    if (!OpenRecording(Options.record, &why)) {
+      std::fprintf(stderr, "oxtavel: cannot write the recording %s: %s\n", Options.record.c_str(), why.c_str());
+      return 2;
     }
+  }
+  if (Options.headless) {
+    int rc = StartReplay(std::move(script));
+    if (rc >= 0) return rc;
   } else {
     ActiveBackend = MakeSdlBackend(Options.scale, Options.fullscreen);
+    if (!ActiveBackend) return 1;
   }
-  if (!ActiveBackend) return Options.headless ? 2 : 1;
   SetBackend(ActiveBackend.get());
   return -1;
 }
 
-void StopDevice() {
-  StopRecording();
+int StopDevice() {
+  bool written = StopRecording();
+  if (Replay) written &= Replay->Finish();
   SetBackend(nullptr);
   ActiveBackend.reset();
+  Replay.reset();
+  RemovePrivateDataFolder();
+  return written ? 0 : 1;
 }
 
 uint32_t SeedForRun() {
   const uint32_t seed = Options.hasSeed ? Options.seed : GetTickCount();
-  if (!Options.record.empty() && !StartRecording(Options.record, seed))
-    std::fprintf(stderr, "oxtavel: cannot write the recording %s\n", Options.record.c_str());
+  RecordSeed(seed);
   return seed;
 }

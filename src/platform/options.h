@@ -24,11 +24,17 @@ extern DeviceOptions Options;
 int ParseCommandLine(int argc, char** argv);
 // Sets up the device from Options: profile, back end, data folder. Returns -1 to go on, or an exit code.
 int StartDevice();
-// Closes the back end at the end of the run.
-void StopDevice();
-// The seed of this run: --seed, the script's, or else the tick count now; starts --record with it.
+// Ends the run: finishes the recording and the replay, closes the back end, removes a replay's
+// own settings folder. Returns 0, or 1 when an output asked for (the recording, a replay's state
+// lines, frames or figure) could not be written; each failure was said on stderr.
+int StopDevice();
+// The seed of this run: --seed, the script's, or else the tick count now; the recording keeps it.
 uint32_t SeedForRun();
 // The game's state as one line of JSON, for the replay script's `state` command.
 using StateReporter = std::string (*)();
 void SetStateReporter(StateReporter reporter);
 StateReporter CurrentStateReporter();
+// The settings as the six files would hold them now (a recording's `settings` line).
+using SettingsReporter = std::string (*)();
+void SetSettingsReporter(SettingsReporter reporter);
+SettingsReporter CurrentSettingsReporter();

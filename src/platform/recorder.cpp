@@ -1,16 +1,68 @@
-// Records the live session as a replay script (--record FILE).
+// Records the session as a replay script (--record FILE): its head (seed, settings), then every
+// input message, tick and sleep where the device delivers it.
 #include "platform/recorder.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/keynames.h"
+#include "platform/options.h"
 
 // The script being written, or null.
 static FILE* Out = nullptr;
+// Its path, for the message when a write fails.
+static std::string OutPath;
+// Whether the seed and settings lines are written.
+static bool HeadWritten = false;
+// The seed of this run.
+static uint32_t Seed = 0;
+// Set once a write has failed: the recording stops there and the run ends non-zero.
+static bool Failed = false;
 // The clock the script has reached so far (a replay starts at 1000 ms).
 static uint32_t ScriptClock = 1000;
 // Timer messages not yet written (written as one `tick N` line).
 static uint32_t PendingTicks = 0;
+
+// A write failed (a full disk, a failing device): say so once; the run ends non-zero.
+static void Fail(int error) {
+  if (!Failed)
+    std::fprintf(stderr, "oxtavel: cannot write the recording %s: %s\n", OutPath.c_str(), std::strerror(error));
+  Failed = true;
+}
+
+// Hands what was written so far to the file, so that a session that ends badly keeps it. After a
+// failed write nothing more is recorded.
+static void Flush() {
+  if (!Out || (std::fflush(Out) == 0 && !std::ferror(Out))) return;
+  Fail(errno ? errno : EIO);
+  std::fclose(Out);
+  Out = nullptr;
+}
+
+bool OpenRecording(const std::string& path, std::string* why) {
+  Out = std::fopen(path.c_str(), "w");
+  if (!Out) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  OutPath = path;
+  HeadWritten = false;
+  Failed = false;
+  ScriptClock = 1000;
+  PendingTicks = 0;
+  return true;
+}
+
+void RecordSeed(uint32_t seed) { Seed = seed; }
+
+void BeginRecording() {
+  if (!Out || HeadWritten) return;
+  HeadWritten = true;
+  std::fprintf(Out, "# PocketOxtavel replay: play it back with oxtavel --headless --script FILE\nseed %u\n", Seed);
+  if (SettingsReporter settings = CurrentSettingsReporter()) std::fprintf(Out, "settings %s\n", settings().c_str());
+  Flush();
+}
 
 static void FlushTicks() {
   if (!Out || PendingTicks == 0) return;
@@ -30,24 +82,22 @@ static void CatchUp(uint32_t clock) {
   }
 }
 
-bool StartRecording(const std::string& path, uint32_t seed) {
-  Out = std::fopen(path.c_str(), "w");
-  if (!Out) return false;
-  std::fprintf(Out, "# PocketOxtavel replay: play it back with oxtavel --headless --script FILE\nseed %u\n", seed);
-  ScriptClock = 1000;
-  PendingTicks = 0;
-  return true;
-}
-
-void StopRecording() {
-  if (!Out) return;
-  FlushTicks();
-  std::fclose(Out);
-  Out = nullptr;
+bool StopRecording() {
+  if (Out) {
+    BeginRecording();
+    FlushTicks();
+    Flush();
+  }
+  if (Out) {
+    if (std::fclose(Out) != 0) Fail(errno ? errno : EIO);
+    Out = nullptr;
+  }
+  return !Failed;
 }
 
 void RecordTick(uint32_t clock) {
   if (!Out) return;
+  BeginRecording();
   // A replayed tick advances the clock by 5 ms before its frame; the live clock keeps ticks at
   // least 5 ms apart, so a wait covers the rest exactly.
   if (clock >= ScriptClock + 5) CatchUp(clock - 5);
@@ -61,14 +111,16 @@ void RecordSleep(uint32_t ms) {
 
 void RecordCommand(uint32_t clock, const std::string& line) {
   if (!Out) return;
+  BeginRecording();
   CatchUp(clock);
   FlushTicks();
   std::fprintf(Out, "%s\n", line.c_str());
-  std::fflush(Out);
+  Flush();
 }
 
 void RecordMessage(uint32_t clock, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!Out) return;
+  BeginRecording();
   CatchUp(clock);
   FlushTicks();
   int x = LowWord(static_cast<uintptr_t>(lParam));
@@ -98,5 +150,5 @@ void RecordMessage(uint32_t clock, UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  std::fflush(Out);
+  Flush();
 }

@@ -1,4 +1,5 @@
-// Records the live session as a replay script (--record FILE).
+// Records the session as a replay script (--record FILE): its head (seed, settings), then every
+// input message, tick and sleep where the device delivers it.
 #pragma once
 
 #include <cstdint>
@@ -6,9 +7,15 @@
 
 #include "platform/device.h"
 
-// Starts recording into the file; false when it cannot be written.
-bool StartRecording(const std::string& path, uint32_t seed);
-void StopRecording();
+// Creates the recording's file; false, with *why, when it cannot be made.
+bool OpenRecording(const std::string& path, std::string* why);
+// The seed of this run, for the head.
+void RecordSeed(uint32_t seed);
+// Writes the head if it is not written yet: the seed and the settings as they stand now. The
+// device calls it when its message loop starts, once the game has read its settings.
+void BeginRecording();
+// Finishes the recording. False when any of it could not be written (said on stderr at once).
+bool StopRecording();
 // A timer message delivered at the given clock.
 void RecordTick(uint32_t clock);
 // The game slept: the replay's clock moves by the same amount on its own.

@@ -1,9 +1,6 @@
 // Replay scripts: one event a line, parsed before the run so a malformed line stops it at once.
 #include "platform/script.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <sstream>
 
 #include "platform/keynames.h"
@@ -22,6 +19,28 @@ static bool ReadNumber(std::istringstream& in, int64_t lo, int64_t hi, int64_t* 
   return true;
 }
 
+// A line as an error message quotes it: at most 80 characters, anything unprintable as '?'.
+static std::string Excerpt(const std::string& raw) {
+  constexpr size_t kLongest = 80;
+  std::string shown = raw.substr(0, kLongest);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return raw.size() > kLongest ? shown + "..." : shown;
+}
+
+// Six groups of digits, each as long as its settings file holds.
+static bool ReadSettings(std::istringstream& in, std::string* text) {
+  for (const ScriptSettingsFile& f : kScriptSettingsFiles) {
+    std::string group;
+    if (!(in >> group) || group.size() != f.digits) return false;
+    for (char c : group)
+      if (c < '0' || c > '9') return false;
+    if (!text->empty()) *text += ' ';
+    *text += group;
+  }
+  return true;
+}
+
 static bool AtEnd(std::istringstream& in) {
   std::string rest;
   return !(in >> rest);
@@ -31,6 +50,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>* events, int*
   std::istringstream lines(text);
   std::string raw;
   int lineNo = 0;
+  // Only `seed` lines may stand before the settings: they are the run's starting point.
+  bool started = false;
   while (std::getline(lines, raw)) {
     ++lineNo;
     size_t hash = raw.find('#');
@@ -40,9 +61,17 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>* events, int*
     if (!(in >> word)) continue;
     ScriptEvent e{ScriptEvent::State, 0, 0, "", lineNo};
     bool ok = true;
+    std::string why = "cannot read";
     if (word == "seed") {
       e.kind = ScriptEvent::Seed;
       ok = ReadNumber(in, 0, 0xFFFFFFFFLL, &e.a);
+    } else if (word == "settings") {
+      e.kind = ScriptEvent::Settings;
+      ok = ReadSettings(in, &e.text);
+      if (ok && started) {
+        ok = false;
+        why = "settings must come before every event but seed, and only once:";
+      }
     } else if (word == "tick") {
       e.kind = ScriptEvent::Tick;
       e.a = 1;
@@ -81,32 +110,12 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>* events, int*
     }
     if (!ok || !AtEnd(in)) {
       *errorLine = lineNo;
-      *error = "cannot read \"" + raw + "\"";
+      *error = why + " \"" + Excerpt(raw) + "\"";
       return false;
     }
+    if (e.kind != ScriptEvent::Seed) started = true;
     events->push_back(e);
   }
   return true;
 }
 
-bool SaveFramePng(const std::string& path, const uint16_t* pixels, int width, int height) {
-  if (!pixels || width <= 0 || height <= 0) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
-  if (!s) return false;
-  for (int y = 0; y < height; ++y) {
-    auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < width; ++x) {
-      uint16_t p = pixels[y * width + x];
-      // Widen each field by repeating its top bits, so white stays white.
-      uint8_t r = static_cast<uint8_t>(((p >> 11) & 31) << 3 | ((p >> 13) & 7));
-      uint8_t g = static_cast<uint8_t>(((p >> 5) & 63) << 2 | ((p >> 9) & 3));
-      uint8_t b = static_cast<uint8_t>((p & 31) << 3 | ((p >> 2) & 7));
-      row[3 * x] = r;
-      row[3 * x + 1] = g;
-      row[3 * x + 2] = b;
-    }
-  }
-  int rc = IMG_SavePNG(s, path.c_str());
-  SDL_FreeSurface(s);
-  return rc == 0;
-}

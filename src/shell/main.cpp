@@ -4,6 +4,7 @@
 #include "shell/frames_busy.h"
 #include "shell/shell.h"
 #include "shell/state_report.h"
+#include "storage/settings.h"
 
 int main(int argc, char** argv) {
   int rc = ParseCommandLine(argc, argv);
@@ -14,7 +15,9 @@ int main(int argc, char** argv) {
   ReconstructDisplayBuffers();
   SetStateReporter(GameStateJson);
   SetFramesBusyQuery(FramesBusy);
+  SetSettingsReporter(SettingsDigits);
   rc = GameMain();
-  StopDevice();
-  return rc;
+  // A failed output (a recording, a replay's frame) ends the run non-zero even when the game did not.
+  const int stopped = StopDevice();
+  return rc != 0 ? rc : stopped;
 }

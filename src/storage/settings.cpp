@@ -68,13 +68,34 @@ bool ReadSettingsFile(SettingsFile file, int32_t* number) {
   return true;
 }
 
-// Writes the last `digits` digits of the number, most significant first, no line end. Every file
-// that is not written is named on stderr with the reason. A file that could not be read at
-// start-up still holds the player's settings and is left alone.
-bool WriteSettingsFile(SettingsFile file, int64_t number, int digits) {
-  const std::string dir = ModuleDirectory();
-  // No folder to keep settings in: start-up has said so already.
-  if (dir.empty()) return false;
+// A key file's number: each code plus 100, in three digits.
+int64_t KeyFileNumber(int16_t high, int16_t low) { return (int64_t{high} + 100) * 1000 + (int64_t{low} + 100); }
+
+// What a file holds for the values now in memory: the last `digits` digits of its number, most
+// significant first, no line end.
+std::string FileText(SettingsFile file) {
+  const int32_t* c = Career;
+  int64_t number = 0;
+  int digits = 6;
+  switch (file) {
+    case kRecord:
+      number = DifficultyLevel;
+      digits = 5;
+      break;
+    case kSound:
+      number = int64_t{PiecesOption} * 10000 + int64_t{Speaker.volumeMusics()} * 100 + Speaker.volumeSounds() + 11010;
+      digits = 5;
+      break;
+    case kCareer:
+      number = int64_t{c[0]} * 10000000 + int64_t{c[1]} * 1000000 + int64_t{c[2]} * 10000 + int64_t{c[3]} * 1000 +
+               int64_t{c[4]} * 100 + c[5] + 11101110;
+      digits = 8;
+      break;
+    case kKeys: number = KeyFileNumber(KeyRight, KeyLeft); break;
+    case kKeys2: number = KeyFileNumber(KeyExit, KeyPlay); break;
+    case kKeys3: number = KeyFileNumber(KeyDown, KeyUp); break;
+    default: break;
+  }
   int64_t modulus = 1;
   for (int i = 0; i < digits; ++i) modulus *= 10;
   int64_t rest = (number % modulus + modulus) % modulus;
@@ -83,6 +104,17 @@ bool WriteSettingsFile(SettingsFile file, int64_t number, int digits) {
     text[static_cast<size_t>(k)] = static_cast<char>('0' + rest % 10);
     rest /= 10;
   }
+  return text;
+}
+
+// Writes the file from the values now in memory. Every file that is not written is named on
+// stderr with the reason. A file that could not be read at start-up still holds the player's
+// settings and is left alone.
+bool WriteSettingsFile(SettingsFile file) {
+  const std::string dir = ModuleDirectory();
+  // No folder to keep settings in: start-up has said so already.
+  if (dir.empty()) return false;
+  const std::string text = FileText(file);
   const std::string path = SettingsPath(dir, file);
   std::string why;
   if (UnreadableAtLoad[file] == path)
@@ -107,9 +139,6 @@ bool ReadKeyFile(SettingsFile file, int16_t* high, int16_t* low) {
   return true;
 }
 
-bool WriteKeyFile(SettingsFile file, int16_t high, int16_t low) {
-  return WriteSettingsFile(file, (int64_t{high} + 100) * 1000 + (int64_t{low} + 100), 6);
-}
 
 void ReadCareerFile() {
   int32_t number = 0;
@@ -159,26 +188,22 @@ void LoadSettings() {
   ReadKeyFile(kKeys3, &KeyDown, &KeyUp);
 }
 
-bool SaveCareerFile() {
-  const int32_t* c = Career;
-  return WriteSettingsFile(kCareer,
-                           int64_t{c[0]} * 10000000 + int64_t{c[1]} * 1000000 + int64_t{c[2]} * 10000 +
-                               int64_t{c[3]} * 1000 + int64_t{c[4]} * 100 + c[5] + 11101110,
-                           8);
-}
+bool SaveCareerFile() { return WriteSettingsFile(kCareer); }
 
 bool SaveSettings() {
   // Every file is tried, whatever became of the ones before it.
-  bool saved = WriteSettingsFile(kRecord, DifficultyLevel, 5);
-  saved &= WriteSettingsFile(kSound,
-                             int64_t{PiecesOption} * 10000 + int64_t{Speaker.volumeMusics()} * 100 +
-                                 Speaker.volumeSounds() + 11010,
-                             5);
-  saved &= SaveCareerFile();
-  saved &= WriteKeyFile(kKeys, KeyRight, KeyLeft);
-  saved &= WriteKeyFile(kKeys2, KeyExit, KeyPlay);
-  saved &= WriteKeyFile(kKeys3, KeyDown, KeyUp);
+  bool saved = true;
+  for (int file = 0; file < kFileCount; ++file) saved &= WriteSettingsFile(static_cast<SettingsFile>(file));
   return saved;
+}
+
+std::string SettingsDigits() {
+  std::string line;
+  for (int file = 0; file < kFileCount; ++file) {
+    if (file) line += ' ';
+    line += FileText(static_cast<SettingsFile>(file));
+  }
+  return line;
 }
 
 int32_t ParseDigits(const char* text) {

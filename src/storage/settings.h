@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Career counters c1-c6 (index 0-5), read, kept and written back.
 extern int32_t Career[6];
@@ -18,6 +19,9 @@ void LoadSettings();
 bool SaveSettings();
 // Writes career.dat alone, as SaveSettings does. True when it was saved.
 bool SaveCareerFile();
+// What SaveSettings would write now: the six files' digits in the order above, one space apart
+// (a recording starts with them, so that its replay starts from the same settings).
+std::string SettingsDigits();
 // The decimal value of an all-digit text; 0 for an empty text or any other character.
 int32_t ParseDigits(const char* text);
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The command line: help, version, bad options, malformed scripts, no display.
+# The command line: help, version, bad options, malformed scripts, no display, and outputs that
+# cannot be written.
 set -u
 bin=$1
 fail=0
@@ -29,6 +30,46 @@ check 2 "malformed script line" "$bin" --headless --data-dir "$tmp" --script "$b
 "$bin" --headless --data-dir "$tmp" --script "$bad" 2>"$tmp/err"
 [ $? = 2 ] && grep -q ':2:' "$tmp/err" && echo "ok: error names line 2" || { echo "FAIL: no line number"; cat "$tmp/err"; fail=1; }
 check 2 "unreadable script" "$bin" --headless --data-dir "$tmp" --script "$tmp/none.txt"
+check 2 "script that is a folder" "$bin" --headless --data-dir "$tmp" --script "$tmp"
+check 2 "headless without a script" "$bin" --headless --data-dir "$tmp"
+printf 'settings 00000 27442\n' >"$tmp/short-settings.txt"
+check 2 "settings line with too few files" "$bin" --headless --data-dir "$tmp" --script "$tmp/short-settings.txt"
+printf 'tick\nsettings 00000 27442 32102210 090090 127293 090090\n' >"$tmp/late-settings.txt"
+check 2 "settings line after an event" "$bin" --headless --data-dir "$tmp" --script "$tmp/late-settings.txt"
+# A malformed line is quoted in part: a 100,000-character line gives a short message.
+{ printf 'key '; head -c 100000 /dev/zero | tr '\0' 'Q'; printf '\n'; } >"$tmp/long.txt"
+"$bin" --headless --data-dir "$tmp" --script "$tmp/long.txt" 2>"$tmp/err"
+if [ $? = 2 ] && [ "$(wc -l <"$tmp/err")" = 1 ] && [ "$(wc -c <"$tmp/err")" -lt 200 ]; then
+  echo "ok: a long malformed line is quoted in part"
+else
+  echo "FAIL: long malformed line: $(wc -c <"$tmp/err") bytes on stderr"; fail=1
+fi
+# Outputs the script asks for that cannot be written: one line on stderr, a non-zero exit.
+mkdir -p "$tmp/shots" "$tmp/readonly"
+chmod 755 "$tmp" "$tmp/shots"
+chmod 555 "$tmp/readonly"
+as_player=()
+[ "$(id -u)" = 0 ] && as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+while read -r what target; do
+  printf 'tick\nshot %s\ntick\n' "$target" >"$tmp/shots/shot.txt"
+  chmod 644 "$tmp/shots/shot.txt"
+  "${as_player[@]}" "$bin" --headless --script "$tmp/shots/shot.txt" >/dev/null 2>"$tmp/shots/err" </dev/null
+  code=$?
+  if [ $code -ne 0 ] && [ "$(wc -l <"$tmp/shots/err")" = 1 ] && grep -q "cannot save the frame" "$tmp/shots/err"; then
+    echo "ok: shot $what: exit $code"
+  else
+    echo "FAIL: shot $what: exit $code"; cat "$tmp/shots/err"; fail=1
+  fi
+done <<EOF2
+onto-a-full-disk /dev/full
+into-a-missing-folder $tmp/nowhere/frame.png
+into-a-read-only-folder $tmp/readonly/frame.png
+EOF2
+printf 'tick\nstate\n' >"$tmp/shots/state.txt"
+"$bin" --headless --data-dir "$tmp" --script "$tmp/shots/state.txt" >/dev/full 2>"$tmp/err"
+code=$?
+[ $code -ne 0 ] && [ "$(wc -l <"$tmp/err")" = 1 ] && echo "ok: state lines onto a full disk: exit $code" \
+  || { echo "FAIL: state lines onto a full disk: exit $code"; cat "$tmp/err"; fail=1; }
 # Without a display the window cannot be shown: one clear line and a non-zero code.
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bin" --data-dir "$tmp" >"$tmp/out" 2>&1
 code=$?

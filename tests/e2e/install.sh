@@ -31,9 +31,20 @@ HOME="$tmp/home" XDG_DATA_HOME= "$tmp/prefix/bin/oxtavel" --headless --script sc
 code=$?
 [ $code = 0 ] && echo "ok: installed game ran" || { echo "FAIL: exit $code"; cat err.txt; fail=1; }
 grep -q '"inMenu":1' out.txt && echo "ok: state from installed game" || { echo "FAIL: no state"; fail=1; }
+[ ! -e "$tmp/home/.local/share/oxtavel/sound.dat" ] && echo "ok: a replay leaves the player's settings alone" \
+  || { echo "FAIL: the replay wrote into the user's data folder"; fail=1; }
+# A session played live keeps its settings in the user's data folder. The recording's head shows
+# that the game has read its settings and runs its loop; SIGTERM then saves and ends it.
+HOME="$tmp/home" XDG_DATA_HOME= SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  "$tmp/prefix/bin/oxtavel" --record live.txt >live.out 2>&1 &
+live=$!
+for _ in $(seq 200); do grep -q '^settings' live.txt 2>/dev/null && break; sleep 0.1; done
+kill -TERM $live
+for _ in $(seq 200); do kill -0 $live 2>/dev/null || break; sleep 0.1; done
+kill -9 $live 2>/dev/null && { echo "FAIL: the live game did not end on SIGTERM"; fail=1; }
 for f in record.dat sound.dat career.dat keys.dat keys2.dat keys3.dat; do
   [ -f "$tmp/home/.local/share/oxtavel/$f" ] && echo "ok: $f in the user's data folder" \
-    || { echo "FAIL: $f not in ~/.local/share/oxtavel"; fail=1; }
+    || { echo "FAIL: $f not in ~/.local/share/oxtavel"; cat live.out; fail=1; }
 done
 # Without HOME, and with a relative XDG_DATA_HOME, nothing is written under the current folder.
 mkdir -p "$tmp/nohome"
