@@ -33,15 +33,21 @@ code=$?
 grep -q '"inMenu":1' out.txt && echo "ok: state from installed game" || { echo "FAIL: no state"; fail=1; }
 [ ! -e "$tmp/home/.local/share/oxtavel/sound.dat" ] && echo "ok: a replay leaves the player's settings alone" \
   || { echo "FAIL: the replay wrote into the user's data folder"; fail=1; }
-# A session played live keeps its settings in the user's data folder. The recording's head shows
-# that the game has read its settings and runs its loop; SIGTERM then saves and ends it.
-HOME="$tmp/home" XDG_DATA_HOME= SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  "$tmp/prefix/bin/oxtavel" --record live.txt >live.out 2>&1 &
-live=$!
-for _ in $(seq 200); do grep -q '^settings' live.txt 2>/dev/null && break; sleep 0.1; done
-kill -TERM $live
-for _ in $(seq 200); do kill -0 $live 2>/dev/null || break; sleep 0.1; done
-kill -9 $live 2>/dev/null && { echo "FAIL: the live game did not end on SIGTERM"; fail=1; }
+# Plays the installed game live (no window: SDL's dummy video) from the current folder, with the
+# environment given, and ends it by SIGTERM, which saves. The recording's head shows that the game
+# has read its settings and runs its loop. Fails the test if it does not end.
+play_live() {
+  rm -f live.txt
+  env "$@" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$tmp/prefix/bin/oxtavel" --record live.txt >live.out 2>&1 &
+  local live=$!
+  for _ in $(seq 200); do grep -q '^settings' live.txt 2>/dev/null && break; sleep 0.1; done
+  kill -TERM $live
+  for _ in $(seq 200); do kill -0 $live 2>/dev/null || break; sleep 0.1; done
+  kill -9 $live 2>/dev/null && { echo "FAIL: the live game did not end on SIGTERM"; fail=1; }
+  rm -f live.txt
+}
+# A session played live keeps its settings in the user's data folder.
+play_live HOME="$tmp/home" XDG_DATA_HOME=
 for f in record.dat sound.dat career.dat keys.dat keys2.dat keys3.dat; do
   [ -f "$tmp/home/.local/share/oxtavel/$f" ] && echo "ok: $f in the user's data folder" \
     || { echo "FAIL: $f not in ~/.local/share/oxtavel"; cat live.out; fail=1; }
@@ -49,11 +55,12 @@ done
 # Without HOME, and with a relative XDG_DATA_HOME, nothing is written under the current folder.
 mkdir -p "$tmp/nohome"
 for xdg in unset relative; do
-  (cd "$tmp/nohome" && if [ $xdg = unset ]; then env -u HOME -u XDG_DATA_HOME "$tmp/prefix/bin/oxtavel" --headless \
-     --script ../elsewhere/script.txt; else env -u HOME XDG_DATA_HOME=rel "$tmp/prefix/bin/oxtavel" --headless \
-     --script ../elsewhere/script.txt; fi) >/dev/null 2>"$tmp/nohome.err"
-  [ $? = 0 ] && [ -z "$(ls -A "$tmp/nohome")" ] && echo "ok: no HOME, XDG_DATA_HOME $xdg: nothing written here" \
-    || { echo "FAIL: no HOME, XDG_DATA_HOME $xdg"; ls -AR "$tmp/nohome"; cat "$tmp/nohome.err"; fail=1; }
+  cd "$tmp/nohome"
+  if [ $xdg = unset ]; then play_live -u HOME -u XDG_DATA_HOME; else play_live -u HOME XDG_DATA_HOME=rel; fi
+  rm -f live.out
+  cd "$tmp/elsewhere"
+  [ -z "$(ls -A "$tmp/nohome")" ] && echo "ok: no HOME, XDG_DATA_HOME $xdg: nothing written here" \
+    || { echo "FAIL: no HOME, XDG_DATA_HOME $xdg"; ls -AR "$tmp/nohome"; fail=1; }
 done
 [ -z "$(ls "$tmp/prefix/bin" | grep -v '^oxtavel$')" ] && echo "ok: nothing written beside the executable" \
   || { echo "FAIL: files beside the installed executable"; ls "$tmp/prefix/bin"; fail=1; }
