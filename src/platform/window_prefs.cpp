@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,16 +85,16 @@ static bool Fail(const std::string& path, const char* what) {
 bool SaveWindowPrefs(const std::string& path, const WindowPrefs& prefs) {
   if (path.empty()) return false;
   // A symbolic link stays a link: the file it points to is the one replaced.
-  std::string target = path;
-  struct stat st;
-  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char real[PATH_MAX];
-    if (!realpath(path.c_str(), real)) return Fail(path, std::strerror(errno));
-    target = real;
-  }
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
-  std::string temp = target + ".XXXXXX";
+  std::filesystem::path target = path;
+  for (int hops = 0; std::filesystem::is_symlink(target, ec); ++hops) {
+    if (hops == 16) return Fail(path, std::strerror(ELOOP));
+    std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+    if (ec) return Fail(path, ec.message().c_str());
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  std::filesystem::create_directories(target.parent_path(), ec);
+  std::string temp = target.string() + ".XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) return Fail(path, std::strerror(errno));
   const std::string text = FormatWindowPrefs(prefs);

@@ -1,0 +1,203 @@
+// The real SDL window (off screen) running the game, played with a virtual game controller and
+// with touch events pushed into SDL's queue, as a controller and a touch screen would send them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "game/state.h"
+#include "gfx/STGapiBuffer.h"
+#include "platform/device.h"
+#include "platform/options.h"
+#include "platform/sdl/pad.h"
+#include "screens/menu.h"
+#include "shell/input.h"
+#include "shell/shell.h"
+#include "test_support.h"
+
+namespace {
+
+// Runs the game's message loop until `done` holds; false after 20 s or when the game quits.
+bool RunUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  MSG msg;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end || !GetMessage(&msg)) return false;
+    if (!TranslateAccelerator(MainWindow, &msg)) DispatchMessage(&msg);
+  }
+  return true;
+}
+
+// Runs n frames.
+void RunTicks(int n) {
+  int ticks = 0;
+  MSG msg;
+  while (ticks < n && GetMessage(&msg)) {
+    ticks += msg.message == WM_TIMER;
+    if (!TranslateAccelerator(MainWindow, &msg)) DispatchMessage(&msg);
+  }
+}
+
+struct Pad {
+  SDL_Joystick* joy = nullptr;
+  // Presses and releases a button, then runs the game until `done`.
+  bool Press(int button, const std::function<bool()>& done) {
+    SDL_JoystickSetVirtualButton(joy, button, 1);
+    RunTicks(3);
+    SDL_JoystickSetVirtualButton(joy, button, 0);
+    RunTicks(3);
+    return RunUntil(done);
+  }
+};
+
+// The window's size, and where a picture pixel lies on it, normalised as a touch screen reports it.
+struct Touch {
+  SDL_Window* window;
+  int offsetX, offsetY, scale;
+  void Send(Uint32 type, SDL_FingerID finger, int px, int py) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_Event ev = {};
+    ev.type = type;
+    ev.tfinger.touchId = 7;
+    ev.tfinger.fingerId = finger;
+    ev.tfinger.x = (offsetX + px * scale + scale / 2.0f) / static_cast<float>(w);
+    ev.tfinger.y = (offsetY + py * scale + scale / 2.0f) / static_cast<float>(h);
+    ev.tfinger.pressure = 1;
+    ev.tfinger.windowID = SDL_GetWindowID(window);
+    ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+  }
+  // The mouse button event a desktop makes up from a touch.
+  void SendTouchMouse(Uint32 type, int px, int py) {
+    SDL_Event m = {};
+    m.type = type;
+    m.button.which = SDL_TOUCH_MOUSEID;
+    m.button.button = SDL_BUTTON_LEFT;
+    m.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    m.button.clicks = 1;
+    m.button.windowID = SDL_GetWindowID(window);
+    m.button.x = offsetX + px * scale;
+    m.button.y = offsetY + py * scale;
+    ASSERT_EQ(SDL_PushEvent(&m), 1);
+  }
+  // One tap, with the made-up mouse events a frame behind the touch: they must not tap again.
+  void Tap(int px, int py) {
+    Send(SDL_FINGERDOWN, 1, px, py);
+    SendTouchMouse(SDL_MOUSEBUTTONDOWN, px, py);
+    RunTicks(2);
+    Send(SDL_FINGERUP, 1, px, py);
+    RunTicks(3);
+    SendTouchMouse(SDL_MOUSEBUTTONUP, px, py);
+  }
+};
+
+int CellX(int col) { return 26 * col + 16; }
+int CellY(int row) { return 26 * row + 36; }
+// A point inside menu entry i's stylus band on the 240 x 320 page.
+int EntryY(int i) { return 75 + 41 * i + 16; }
+
+class SdlInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Off screen the window never has the keyboard focus, which SDL wants for controller events.
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    dir = MakeTempDir();
+    // Play is the handheld's A and Exit is Escape, as on a first start.
+    std::ofstream(dir + "/keys2.dat") << "127293";
+    Options.headless = false;
+    Options.scale = 2;
+    Options.dataDir = dir;
+    ASSERT_LT(StartDevice(), 0);
+    ReconstructDisplayBuffers();
+    ASSERT_EQ(CreateMainWindow(), 1);
+    RunTicks(5);
+  }
+  void TearDown() override { StopDevice(); }
+  std::string dir;
+};
+
+TEST_F(SdlInput, ControllerAndTouchPlay) {
+  ASSERT_EQ(KeyPlay, VK_APP1);
+
+  // --- a virtual controller: A through the menus into a game, a move, B out, Y bound ---
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  Pad pad{SDL_JoystickOpen(index)};
+  ASSERT_NE(pad.joy, nullptr);
+  RunTicks(5);  // the controller arrives
+  ASSERT_TRUE(pad.Press(SDL_CONTROLLER_BUTTON_A, [] { return MenuPage == 1; })) << "A opens Play";
+  ASSERT_TRUE(pad.Press(SDL_CONTROLLER_BUTTON_A, [] { return InMenu == 0; })) << "A starts a 1-player game";
+  ASSERT_EQ(Board[8][0], kBlack);
+  ASSERT_TRUE(pad.Press(SDL_CONTROLLER_BUTTON_A, [] { return PieceSelected == 1; })) << "A lifts";
+  ASSERT_TRUE(pad.Press(SDL_CONTROLLER_BUTTON_DPAD_UP, [] { return CursorRow == 7; }));
+  ASSERT_TRUE(pad.Press(SDL_CONTROLLER_BUTTON_A, [] { return PieceSelected == 0; })) << "A places";
+  EXPECT_EQ(Board[7][0], kBlack);
+  EXPECT_EQ(Board[8][0], 0);
+  EXPECT_EQ(SideToMove, kBlack) << "the computer has answered";
+  ASSERT_TRUE(pad.Press(SDL_CONTROLLER_BUTTON_B, [] { return InMenu == 1; })) << "B leaves the game";
+  EXPECT_EQ(MenuPage, 1);
+
+  ASSERT_TRUE(pad.Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT, [] { return MenuPage == 0; }));
+  ASSERT_TRUE(pad.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN, [] { return MenuItem == 1; }));
+  ASSERT_TRUE(pad.Press(SDL_CONTROLLER_BUTTON_A, [] { return MenuPage == 4; })) << "A opens Setting";
+  ASSERT_TRUE(pad.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN, [] { return MenuItem == 1; }));
+  ASSERT_TRUE(pad.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN, [] { return MenuItem == 2; }));
+  ASSERT_TRUE(pad.Press(SDL_CONTROLLER_BUTTON_A, [] { return BindingMode == 1; })) << "A opens Controls";
+  const int buttons[6] = {SDL_CONTROLLER_BUTTON_Y,          SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                          SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_BACK,
+                          SDL_CONTROLLER_BUTTON_LEFTSTICK,  SDL_CONTROLLER_BUTTON_RIGHTSTICK};
+  for (int i = 0; i < 6; ++i)
+    ASSERT_TRUE(pad.Press(buttons[i], [i] { return BindingIndex == i + 1 || BindingMode == 0; })) << i;
+  EXPECT_EQ(BindingMode, 0);
+  EXPECT_EQ(KeyLeft, PadButtonKey(SDL_CONTROLLER_BUTTON_Y));
+  EXPECT_EQ(KeyExit, PadButtonKey(SDL_CONTROLLER_BUTTON_RIGHTSTICK));
+  const int16_t bound[6] = {KeyLeft, KeyRight, KeyUp, KeyDown, KeyPlay, KeyExit};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(bound[i], PadButtonKey(buttons[i])) << i;
+  SDL_JoystickClose(pad.joy);
+  SDL_JoystickDetachVirtual(index);
+
+  // --- touch: taps through the menus, then a piece lifted, dragged and placed by one finger ---
+  // A window wider and taller than the picture: black bars on all sides.
+  SDL_Window* window = SDL_GetWindowFromID(1);
+  for (Uint32 id = 2; !window && id < 16; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 700, 700);
+  RunTicks(5);
+  Touch touch{window, (700 - 480) / 2, (700 - 640) / 2, 2};
+  touch.Tap(100, EntryY(3));  // Back, on the settings page
+  ASSERT_TRUE(RunUntil([] { return MenuPage == 0; }));
+  RunTicks(3);
+  touch.Tap(100, EntryY(0));  // Play: one tap, so one activation (not a game at once)
+  ASSERT_TRUE(RunUntil([] { return MenuPage == 1; }));
+  RunTicks(10);
+  EXPECT_EQ(InMenu, 1) << "one touch activated twice";
+  touch.Tap(100, EntryY(1));  // 2 players: nobody answers, so the board shows the one move
+  ASSERT_TRUE(RunUntil([] { return InMenu == 0; }));
+  RunTicks(3);
+  ASSERT_EQ(Board[8][4], kBlack);
+  touch.Send(SDL_FINGERDOWN, 1, CellX(4), CellY(8));
+  ASSERT_TRUE(RunUntil([] { return PieceSelected == 1; })) << "the finger lifts the piece under it";
+  // A second finger, down and up elsewhere, is no stylus.
+  touch.Send(SDL_FINGERDOWN, 2, CellX(0), CellY(8));
+  touch.Send(SDL_FINGERUP, 2, CellX(0), CellY(8));
+  touch.Send(SDL_FINGERMOTION, 1, CellX(4), CellY(6));
+  RunTicks(3);
+  touch.Send(SDL_FINGERMOTION, 1, CellX(4), CellY(3));
+  ASSERT_TRUE(RunUntil([] { return CursorRow == 3 && CursorCol == 4; })) << "the piece follows the finger";
+  EXPECT_EQ(PieceSelected, 1);
+  touch.Send(SDL_FINGERUP, 1, CellX(4), CellY(3));
+  ASSERT_TRUE(RunUntil([] { return PieceSelected == 0; })) << "lifting the finger places the piece";
+  EXPECT_EQ(Board[3][4], kBlack);
+  EXPECT_EQ(Board[8][4], 0);
+  EXPECT_EQ(Board[8][0], kBlack);
+  EXPECT_EQ(SideToMove, kWhite);
+}
+
+}  // namespace
