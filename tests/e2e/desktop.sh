@@ -24,7 +24,8 @@ bad() { echo "FAIL: $1"; fail=1; }
 
 for n in $(seq 150 200); do
   [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-  Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+  # Keys are held a moment below; on a loaded machine that must not turn into auto-repeat.
+  Xvfb :$n -screen 0 1024x768x24 -nolisten tcp -ardelay 30000 >"$tmp/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
   [ -e /tmp/.X11-unix/X$n ] && break
@@ -57,11 +58,13 @@ wait_end() {
   kill -0 $game_pid 2>/dev/null && { bad "the game did not end"; kill -9 $game_pid; }
   wait $game_pid; code=$?; game_pid=
 }
-# Real key presses (XTEST) into the window under the pointer, as a keyboard sends them.
+# Real key presses (XTEST) into the focused window, each held a moment as a finger holds a key.
 key() {
   xdotool mousemove --window "$wid" 5 5
   xdotool windowfocus "$wid"
-  xdotool key --delay 120 "$@"
+  for k in "$@"; do
+    xdotool keydown "$k"; sleep 0.15; xdotool keyup "$k"; sleep 0.15
+  done
   sleep 0.5
 }
 # "x y w h" of the window.

@@ -1,5 +1,6 @@
-// The real SDL window (off screen) running the game, played with a virtual game controller and
-// with touch events pushed into SDL's queue, as a controller and a touch screen would send them.
+// The real SDL window, on SDL's display-less video driver, running the game: played with a
+// virtual game controller and with touch events pushed into SDL's queue, as a controller and a
+// touch screen would send them.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -103,9 +104,9 @@ int EntryY(int i) { return 75 + 41 * i + 16; }
 class SdlInput : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Off screen the window never has the keyboard focus, which SDL wants for controller events.
+    // Without a display the window never has the keyboard focus, which SDL wants for controller events.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     dir = MakeTempDir();
     // Play is the handheld's A and Exit is Escape, as on a first start.
