@@ -83,8 +83,9 @@ static void CatchUp(uint32_t clock) {
 }
 
 bool StopRecording() {
+  // A run that never reached its message loop (another instance took over, no display) leaves
+  // the file empty rather than with a head that no game started from.
   if (Out) {
-    BeginRecording();
     FlushTicks();
     Flush();
   }
