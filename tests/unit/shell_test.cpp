@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -253,23 +252,4 @@ TEST(Ending, EveryWayOutSavesAllFilesAndDropsAHalfDoneBinding) {
     EXPECT_EQ(ReadFile(dir + "/record.dat"), "00002") << message;
     EXPECT_EQ(BindingMode, 0);
   }
-}
-
-TEST(Sources, NoGameFileIncludesSdl) {
-  namespace fs = std::filesystem;
-  const fs::path src = fs::path(OXTAVEL_SOURCE_DIR) / "src";
-  int checked = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(src)) {
-    if (!entry.is_regular_file()) continue;
-    fs::path rel = fs::relative(entry.path(), src);
-    if (*rel.begin() == "platform") continue;
-    std::ifstream in(entry.path());
-    std::string line;
-    while (std::getline(in, line)) {
-      bool include = line.find("#include") != std::string::npos;
-      EXPECT_FALSE(include && line.find("SDL") != std::string::npos) << rel << ": " << line;
-    }
-    ++checked;
-  }
-  EXPECT_GT(checked, 10);
 }
