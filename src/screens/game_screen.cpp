@@ -88,10 +88,10 @@ void DrawGameScreen() {
   DrawLostRow(kBlackPiece, PieceCount[kBlack + 1], w + 24);
   DrawLostRow(kWhitePiece, PieceCount[kWhite + 1], w + 51);
 
-  // The end of the game is announced with the name of the side that is down to fewer than 4
-  // pieces, as the handheld did; play goes on and the banner stays while the count is that low.
-  if (PieceCount[kBlack + 1] < kFewestPieces) DrawText(w / 2, h / 2 - 20, "Black wins!", 1, 0, 0, 0);
-  if (PieceCount[kWhite + 1] < kFewestPieces) DrawText(w / 2, h / 2 - 20, "White wins!", 1, 255, 255, 255);
+  // A side down to fewer than 4 pieces has lost: the banner names the winner, in the winner's
+  // colour. Play goes on and the banner stays while the count is that low.
+  if (PieceCount[kWhite + 1] < kFewestPieces) DrawText(w / 2, h / 2 - 20, "Black wins!", 1, 0, 0, 0);
+  if (PieceCount[kBlack + 1] < kFewestPieces) DrawText(w / 2, h / 2 - 20, "White wins!", 1, 255, 255, 255);
 }
 
 void RenderGameFrame() {

@@ -218,7 +218,7 @@ TEST_F(GameScreenTest, LostPiecesAtEachOptionsSpacing) {
   EXPECT_TRUE(ShowsSheetRegion(Render(), kBlackPiece, 222, 264));
 }
 
-// Below 4 pieces a side's banner is drawn, named after that side and in its colour.
+// Below 4 pieces a side has lost: the banner names the other side, the winner, in its colour.
 TEST_F(GameScreenTest, StatusLineAndBanners) {
   struct Case {
     int32_t side, black, white;
@@ -227,8 +227,8 @@ TEST_F(GameScreenTest, StatusLineAndBanners) {
   const Case cases[] = {
       {kBlack, 9, 9, {"Black moves"}},
       {kWhite, 4, 4, {"White moves"}},
-      {kBlack, 3, 9, {"Black moves", "Black wins!"}},
-      {kWhite, 9, 3, {"White moves", "White wins!"}},
+      {kBlack, 3, 9, {"Black moves", "White wins!"}},
+      {kWhite, 9, 3, {"White moves", "Black wins!"}},
       {kBlack, 2, 1, {"Black moves", "Black wins!", "White wins!"}},
   };
   for (const Case& c : cases) {
