@@ -4,7 +4,6 @@
 #include "ai/search.h"
 #include "game/state.h"
 #include "platform/device.h"
-#include "screens/game_screen.h"
 
 // The Play action is pending (key, stylus down or stylus up).
 int32_t ActionRequest;
@@ -37,7 +36,7 @@ void ComputerMove() {
 }
 
 // Lift, put back or place, for the cell under the cursor.
-void DoAction() {
+void DoAction(DrawFrameNow drawFrame) {
   const int32_t r = CursorRow;
   const int32_t c = CursorCol;
   const int32_t s = SideToMove;
@@ -54,7 +53,7 @@ void DoAction() {
   ResolveCaptures();
   SideToMove = -s;
   // The move and its captures are on the screen before the computer starts thinking.
-  RenderGameFrame();
+  drawFrame();
   if (GameMode == 0 && SideToMove == ComputerSide) ComputerMove();
 }
 
@@ -119,15 +118,6 @@ void JumpIfHeld(int32_t* held, int32_t dir) {
   *held = 0;
 }
 
-int32_t Clamp(int32_t v) { return v < 0 ? 0 : v > kBoardSize - 1 ? kBoardSize - 1 : v; }
-
-// The cell under a stylus position. Positions off the right or bottom of the board (a 240 x 320
-// screen reaches row 11 and column 9) are held to the nearest cell of the board.
-void StylusCell(int32_t x, int32_t y, int32_t* row, int32_t* col) {
-  *col = Clamp((x - 3) / CellSize);
-  *row = Clamp((y - 23) / CellSize);
-}
-
 // True when every cell strictly between (r, c) and the lifted piece's home on their common
 // line is empty.
 bool ClearToHome(int32_t r, int32_t c) {
@@ -166,10 +156,7 @@ void ReachToward(int32_t tr, int32_t tc) {
   CursorCol = bestCol;
 }
 
-void FollowStylus(int32_t x, int32_t y) {
-  int32_t row = 0;
-  int32_t col = 0;
-  StylusCell(x, y, &row, &col);
+void FollowStylus(int32_t row, int32_t col) {
   CursorRow = row;
   CursorCol = col;
   if (PieceSelected == 1) ReachToward(row, col);
@@ -177,9 +164,9 @@ void FollowStylus(int32_t x, int32_t y) {
 
 }  // namespace
 
-void GameTick() {
+void GameTick(DrawFrameNow drawFrame) {
   UpdateBlinkClock();
-  if (ActionRequest == 1) DoAction();
+  if (ActionRequest == 1) DoAction(drawFrame);
   ActionRequest = 0;
   if (PieceSelected == 1) {
     StepLiftedPiece();
@@ -189,14 +176,14 @@ void GameTick() {
     JumpIfHeld(&HeldLeft, kDirLeft);
     JumpIfHeld(&HeldRight, kDirRight);
   }
-  RenderGameFrame();
+  drawFrame();
 }
 
-void StylusDown(int32_t x, int32_t y) {
-  FollowStylus(x, y);
+void StylusDown(int32_t row, int32_t col) {
+  FollowStylus(row, col);
   ActionRequest = 1;
 }
 
-void StylusMoved(int32_t x, int32_t y) { FollowStylus(x, y); }
+void StylusMoved(int32_t row, int32_t col) { FollowStylus(row, col); }
 
 void StylusUp() { ActionRequest = 1; }

@@ -3,9 +3,6 @@
 
 #include <cstdint>
 
-constexpr int32_t CellSize = 26;
-constexpr int32_t PieceSize = 24;
-
 // Requests set by the keys and the stylus, consumed by the next GameTick.
 extern int32_t ActionRequest;
 extern int32_t HeldUp;
@@ -17,10 +14,15 @@ extern uint32_t BlinkPhase;
 // Tick count at which the current blink second began (0 at program start).
 extern uint32_t SecondMark;
 
-// One game frame: blink clock, the pending action (and the computer's answer), the cursor, the frame.
-void GameTick();
-// The stylus in screen pixels. Down and moved put the cursor on the cell under it, or while a
-// piece is lifted on the nearest cell the piece may reach; down and up request the action.
-void StylusDown(int32_t x, int32_t y);
-void StylusMoved(int32_t x, int32_t y);
+// Draws and shows the game's frame now; handed in by the caller, which owns the screens.
+using DrawFrameNow = void (*)();
+
+// One game frame: blink clock, the pending action (and the computer's answer), the cursor, the
+// frame. A move is drawn once before the computer answers it, then the tick's frame is drawn.
+void GameTick(DrawFrameNow drawFrame);
+// The stylus on a board cell (row and column 0-8). Down and moved put the cursor on that cell,
+// or while a piece is lifted on the nearest cell the piece may reach; down and up request the
+// action.
+void StylusDown(int32_t row, int32_t col);
+void StylusMoved(int32_t row, int32_t col);
 void StylusUp();

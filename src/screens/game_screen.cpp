@@ -27,6 +27,11 @@ static constexpr int32_t kFrameSize = 26;
 static constexpr int32_t kStripHeight = 60;
 static constexpr int32_t kStripBound = 320;  // the strips always run to 320, whatever the screen height
 static constexpr int32_t kBoardTop = 20;
+// The board's picture is square: nine cells and a 3-pixel margin on each side.
+static constexpr int32_t kBoardExtent = kBoardSize * CellSize + 6;
+// The top-left cell's top-left pixel.
+static constexpr int32_t kCellsLeft = 3;
+static constexpr int32_t kCellsTop = kBoardTop + 3;
 static constexpr uint32_t kCursorShownMs = 750;
 static constexpr int32_t kFewestPieces = 4;  // below this a side's banner is shown
 
@@ -92,6 +97,19 @@ void DrawGameScreen() {
   // colour. Play goes on and the banner stays while the count is that low.
   if (PieceCount[kWhite + 1] < kFewestPieces) DrawText(w / 2, h / 2 - 20, "Black wins!", 1, 0, 0, 0);
   if (PieceCount[kBlack + 1] < kFewestPieces) DrawText(w / 2, h / 2 - 20, "White wins!", 1, 255, 255, 255);
+}
+
+bool OnBoard(int32_t x, int32_t y) {
+  return x >= 0 && x < kBoardExtent && y >= kBoardTop && y < kBoardTop + kBoardExtent;
+}
+
+static int32_t ClampToBoard(int32_t v) { return v < 0 ? 0 : v > kBoardSize - 1 ? kBoardSize - 1 : v; }
+
+void NearestCell(int32_t x, int32_t y, int32_t* row, int32_t* col) {
+  // Division truncates toward zero, so the pixels just left of or above the cells count as the
+  // first cell, as the handheld had it.
+  *col = ClampToBoard((x - kCellsLeft) / CellSize);
+  *row = ClampToBoard((y - kCellsTop) / CellSize);
 }
 
 void RenderGameFrame() {

@@ -2,6 +2,7 @@
 #include "shell/input.h"
 
 #include "game/turn.h"
+#include "screens/game_screen.h"
 #include "screens/menu.h"
 #include "shell/shell.h"
 #include "storage/settings.h"
@@ -22,6 +23,10 @@ int32_t TapX = 0;
 int32_t TapY = 0;
 // 1 until the next menu frame has seen the release.
 int32_t TapWaiting = 0;
+
+// 1 while a stylus press that began on the board in a game is held; a press anywhere else is
+// ignored until it is released.
+static int32_t StylusOnBoard = 0;
 
 // Shift, the Windows key and F21 reach no screen.
 static bool Ignored(int32_t key) { return key == 16 || key == 91 || key == 132; }
@@ -107,13 +112,23 @@ void HandleKeyUp(int32_t code) {
 }
 
 void HandleStylus(UINT message, int32_t x, int32_t y) {
+  int32_t row = 0;
+  int32_t col = 0;
   switch (message) {
     case WM_LBUTTONDOWN:
-      if (InMenu == 0) StylusDown(x, y);
+      StylusOnBoard = InMenu == 0 && OnBoard(x, y);
+      if (StylusOnBoard) {
+        NearestCell(x, y, &row, &col);
+        StylusDown(row, col);
+      }
       TapX = TapY = 0;
       break;
     case WM_MOUSEMOVE:
-      if (InMenu == 0) StylusMoved(x, y);
+      // A drag that leaves the board keeps following the nearest cell.
+      if (InMenu == 0 && StylusOnBoard) {
+        NearestCell(x, y, &row, &col);
+        StylusMoved(row, col);
+      }
       TapX = TapY = 0;
       break;
     case WM_LBUTTONUP:
@@ -126,8 +141,9 @@ void HandleStylus(UINT message, int32_t x, int32_t y) {
       }
       if (InMenu == 0) {
         TapX = TapY = 0;
-        StylusUp();
+        if (StylusOnBoard) StylusUp();
       }
+      StylusOnBoard = 0;
       break;
     default:
       break;

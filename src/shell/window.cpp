@@ -4,6 +4,7 @@
 #include "audio/audio.h"
 #include "game/turn.h"
 #include "screens/binding.h"
+#include "screens/game_screen.h"
 #include "screens/menu.h"
 #include "shell/input.h"
 #include "shell/shell.h"
@@ -61,7 +62,7 @@ void RunFrame() {
   else if (InMenu == 1)
     MenuFrame();
   else
-    GameTick();
+    GameTick(RenderGameFrame);
 }
 
 // The settings saved when the program ends other than through Exit: every file, as Exit writes

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "game/state.h"
 #include "game/turn.h"
@@ -13,9 +14,9 @@
 
 namespace {
 
-// Pixel at the middle of a cell, as the stylus would touch it.
-int32_t CellX(int32_t col) { return 3 + col * CellSize + CellSize / 2; }
-int32_t CellY(int32_t row) { return 23 + row * CellSize + CellSize / 2; }
+// The side to move at each frame the turn controller asked for, in order.
+std::vector<int32_t> FrameSides;
+void RecordFrame() { FrameSides.push_back(SideToMove); }
 
 class TurnTest : public ::testing::Test {
  protected:
@@ -27,10 +28,11 @@ class TurnTest : public ::testing::Test {
     ActionRequest = HeldUp = HeldDown = HeldLeft = HeldRight = 0;
     CursorRow = 8;
     CursorCol = 4;
+    FrameSides.clear();
   }
   void Act() {
     ActionRequest = 1;
-    GameTick();
+    GameTick(RecordFrame);
   }
   void ExpectCursor(int32_t row, int32_t col) {
     EXPECT_EQ(CursorRow, row);
@@ -69,12 +71,12 @@ TEST_F(TurnTest, LiftedPieceStepsUpItsColumnUntilBlocked) {
   Act();
   for (int32_t row = 7; row >= 1; row--) {
     HeldUp = 1;
-    GameTick();
+    GameTick(RecordFrame);
     ExpectCursor(row, 4);
     EXPECT_EQ(HeldUp, 0);
   }
   HeldUp = 1;  // (0,4) holds a White piece
-  GameTick();
+  GameTick(RecordFrame);
   ExpectCursor(1, 4);
   EXPECT_EQ(HeldUp, 1);
   // Placing it there moves it and passes the turn.
@@ -102,22 +104,22 @@ TEST_F(TurnTest, BlockedStepStaysPendingUntilTheKeyGoesUp) {
   CursorCol = 4;
   Act();
   HeldLeft = 1;  // (4,3) holds a piece
-  GameTick();
-  GameTick();
+  GameTick(RecordFrame);
+  GameTick(RecordFrame);
   ExpectCursor(4, 4);
   EXPECT_EQ(HeldLeft, 1);
   Board[4][3] = 0;  // the way clears while the key is held: the step is taken
-  GameTick();
+  GameTick(RecordFrame);
   ExpectCursor(4, 3);
   EXPECT_EQ(HeldLeft, 0);
 
   Board[4][2] = kWhite;
   HeldLeft = 1;
-  GameTick();
+  GameTick(RecordFrame);
   ExpectCursor(4, 3);
   HeldLeft = 0;  // key up
   Board[4][2] = 0;
-  GameTick();
+  GameTick(RecordFrame);
   ExpectCursor(4, 3);
 }
 
@@ -137,22 +139,22 @@ TEST_F(TurnTest, StepsAreTakenFromThePiecesOwnLine) {
   CursorCol = 4;
   Act();
   HeldUp = 1;
-  GameTick();
+  GameTick(RecordFrame);
   HeldUp = 1;
-  GameTick();
+  GameTick(RecordFrame);
   ExpectCursor(2, 4);
   // Right from above the home cell snaps back to the piece's row; Up and Right in one tick
   // are taken in that order, each from where the previous one left the cursor.
   HeldRight = 1;
-  GameTick();
+  GameTick(RecordFrame);
   ExpectCursor(4, 5);
   HeldUp = 1;
   HeldRight = 1;
-  GameTick();
+  GameTick(RecordFrame);
   ExpectCursor(4, 5);  // up to (3,4), then right along row 4 to (4,5)
   HeldDown = 1;
   HeldLeft = 1;
-  GameTick();
+  GameTick(RecordFrame);
   ExpectCursor(4, 3);  // down to (5,4), then left to (4,3)
 }
 
@@ -212,7 +214,7 @@ TEST_F(TurnTest, DirectionJumpsToTheNearestOwnPieceBeyondTheCursor) {
     CursorRow = k.row;
     CursorCol = k.col;
     *k.held = 1;
-    GameTick();
+    GameTick(RecordFrame);
     ExpectCursor(k.toRow, k.toCol);
     EXPECT_EQ(*k.held, 0);
   }
@@ -227,7 +229,7 @@ TEST_F(TurnTest, ComputerAnswersWithinTheSameTick) {
   Act();
   for (int i = 0; i < 6; i++) {
     HeldUp = 1;
-    GameTick();
+    GameTick(RecordFrame);
   }
   ExpectCursor(2, 4);
   Act();
@@ -262,7 +264,7 @@ TEST_F(TurnTest, ComputerWithoutAMovePassesTheTurnBack) {
   PieceCount[kBlack + 1] = 3;
   Act();
   HeldUp = 1;
-  GameTick();
+  GameTick(RecordFrame);
   Act();  // Black (8,4) -> (7,4); White's only piece is walled in
   EXPECT_EQ(SideToMove, kBlack);
   EXPECT_EQ(Board[7][4], kBlack);
@@ -276,40 +278,24 @@ TEST_F(TurnTest, ComputerWithoutAMovePassesTheTurnBack) {
 TEST_F(TurnTest, BlinkClockRestartsEachSecond) {
   const uint32_t now = GetTickCount();
   SecondMark = now - 500;
-  GameTick();
+  GameTick(RecordFrame);
   EXPECT_EQ(BlinkPhase, 500u);
   EXPECT_EQ(SecondMark, now - 500);
   SecondMark = now - 1001;
-  GameTick();
+  GameTick(RecordFrame);
   EXPECT_EQ(BlinkPhase, 1001u);
   EXPECT_EQ(SecondMark, GetTickCount());
   SecondMark = now + 5;  // a mark "ahead" of the clock is a huge unsigned phase
-  GameTick();
+  GameTick(RecordFrame);
   EXPECT_EQ(BlinkPhase, 0xFFFFFFFFu - 4);
   EXPECT_EQ(SecondMark, GetTickCount());
 }
 
-TEST_F(TurnTest, StylusCellTruncatesAndClampsToTheBoard) {
-  struct Case {
-    int32_t x, y;
-    int32_t row, col;
-  };
-  const Case cases[] = {
-      {3, 23, 0, 0},    {28, 48, 0, 0},   {29, 49, 1, 1},   {0, 0, 0, 0},       {-40, -60, 0, 0},
-      {236, 256, 8, 8}, {237, 260, 8, 8}, {239, 319, 8, 8}, {1000, 1000, 8, 8}, {CellX(3), CellY(6), 6, 3},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(::testing::Message() << k.x << "," << k.y);
-    StylusMoved(k.x, k.y);
-    ExpectCursor(k.row, k.col);
-  }
-}
-
 TEST_F(TurnTest, StylusDragNeverPassesAnObstacle) {
   Board[4][4] = kWhite;
-  StylusDown(CellX(4), CellY(8));
+  StylusDown(8, 4);
   EXPECT_EQ(ActionRequest, 1);
-  GameTick();
+  GameTick(RecordFrame);
   ASSERT_EQ(PieceSelected, 1);
   struct Step {
     int32_t row, col;
@@ -318,15 +304,15 @@ TEST_F(TurnTest, StylusDragNeverPassesAnObstacle) {
   const Step drag[] = {{7, 4, 7, 4}, {5, 4, 5, 4}, {4, 4, 5, 4}, {2, 4, 5, 4},
                        {0, 4, 5, 4}, {3, 8, 5, 4}, {8, 8, 8, 4}, {6, 4, 6, 4}};
   for (const Step& s : drag) {
-    StylusMoved(CellX(s.col), CellY(s.row));
+    StylusMoved(s.row, s.col);
     EXPECT_EQ(CursorRow, s.toRow) << s.row << "," << s.col;
     EXPECT_EQ(CursorCol, s.toCol) << s.row << "," << s.col;
   }
-  StylusMoved(CellX(2), 2000);  // below the board: clamped to row 8
+  StylusMoved(8, 2);  // off the piece's lines: the nearest cell it may reach
   ExpectCursor(8, 4);
-  StylusMoved(CellX(4), CellY(1));
+  StylusMoved(1, 4);
   StylusUp();
-  GameTick();
+  GameTick(RecordFrame);
   EXPECT_EQ(PieceSelected, 0);
   EXPECT_EQ(Board[5][4], kBlack);
   EXPECT_EQ(Board[8][4], 0);
@@ -345,14 +331,29 @@ TEST_F(TurnTest, StylusReachTieGoesToTheLaterCell) {
       ".........",
       ".........",
   });
-  StylusDown(CellX(4), CellY(4));
-  GameTick();
+  StylusDown(4, 4);
+  GameTick(RecordFrame);
   // (3,3) is as near to (3,4) as to (4,3); (4,3) comes later in scan order.
-  StylusDown(CellX(3), CellY(3));
+  StylusDown(3, 3);
   ExpectCursor(4, 3);
-  GameTick();
+  GameTick(RecordFrame);
   EXPECT_EQ(Board[4][3], kBlack);
   EXPECT_EQ(SideToMove, kWhite);
+}
+
+// A move against the computer is drawn once before the answer is searched (White to move),
+// then the tick's frame shows the answer (Black to move again).
+TEST_F(TurnTest, AMoveIsDrawnBeforeTheComputerAnswers) {
+  GameMode = 0;
+  ComputerSide = kWhite;
+  Act();
+  HeldUp = 1;
+  GameTick(RecordFrame);
+  FrameSides.clear();
+  Act();
+  EXPECT_EQ(FrameSides, std::vector<int32_t>({kWhite, kBlack}));
+  EXPECT_EQ(CountOnBoard(kWhite), 9);
+  EXPECT_EQ(SideToMove, kBlack);
 }
 
 }  // namespace

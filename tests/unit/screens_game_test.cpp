@@ -271,6 +271,31 @@ TEST_F(GameScreenTest, OddValuesDrawSafely) {
   EXPECT_FALSE(HasKeyColour(Render()));
 }
 
+// The stylus on the board's picture: cells 26 pixels apart from (3, 23); the margins and
+// positions past the last cell are held to the nearest cell; the status line and the lost-piece
+// rows are off the board.
+TEST(GameScreenStylus, PixelsMapToTheNearestCellAndOnlyTheBoardCounts) {
+  struct Case {
+    int32_t x, y;
+    bool onBoard;
+    int32_t row, col;
+  };
+  const Case cases[] = {
+      {3, 23, true, 0, 0},     {28, 48, true, 0, 0},     {29, 49, true, 1, 1},    {0, 20, true, 0, 0},
+      {236, 256, true, 8, 8},  {239, 259, true, 8, 8},   {94, 179, true, 6, 3},   {0, 19, false, 0, 0},
+      {120, 5, false, 0, 4},   {42, 264, false, 8, 1}, {239, 319, false, 8, 8}, {240, 100, false, 2, 8},
+      {-40, -60, false, 0, 0}, {1000, 1000, false, 8, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+    int32_t row = -1, col = -1;
+    NearestCell(c.x, c.y, &row, &col);
+    EXPECT_EQ(OnBoard(c.x, c.y), c.onBoard);
+    EXPECT_EQ(row, c.row);
+    EXPECT_EQ(col, c.col);
+  }
+}
+
 TEST(GameScreenLayouts, SmallScreensClipTheBoardAndLostRows) {
   for (const char* profile : {"240x240", "176x220", "240x320-rotated", "176-raw240"}) {
     SetUpScreen(profile);

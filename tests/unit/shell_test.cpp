@@ -174,6 +174,40 @@ TEST(Stylus, ReleaseAtXZeroIsNoTapAndAWaitingTapBecomesAnActivation) {
   EXPECT_EQ(TapX, 0);
 }
 
+// A press that starts off the board (status line, lost-piece rows) does nothing, its drag and
+// release included; a drag that lifted a piece on the board follows the nearest cell off it.
+TEST(Stylus, OnlyAPressOnTheBoardPlays) {
+  SetUpScreen("240x320");
+  ResetInput();
+  NewGame();
+  InMenu = 0;
+  GameMode = 1;
+  const int32_t cursor[2] = {CursorRow, CursorCol};
+  for (LPARAM offBoard : {MakePointParam(42, 270), MakePointParam(120, 10)}) {
+    MainWindowProc(nullptr, WM_LBUTTONDOWN, 0, offBoard);
+    MainWindowProc(nullptr, WM_MOUSEMOVE, 0, MakePointParam(42, 140));
+    MainWindowProc(nullptr, WM_LBUTTONUP, 0, MakePointParam(42, 140));
+    MainWindowProc(nullptr, WM_TIMER, 10, 0);
+    EXPECT_EQ(PieceSelected, 0);
+    EXPECT_EQ(CursorRow, cursor[0]);
+    EXPECT_EQ(CursorCol, cursor[1]);
+  }
+  MainWindowProc(nullptr, WM_LBUTTONDOWN, 0, MakePointParam(42, 244));  // Black's (8,1)
+  MainWindowProc(nullptr, WM_TIMER, 10, 0);
+  ASSERT_EQ(PieceSelected, 1);
+  MainWindowProc(nullptr, WM_MOUSEMOVE, 0, MakePointParam(42, 300));  // below the board
+  EXPECT_EQ(CursorRow, 8);
+  MainWindowProc(nullptr, WM_MOUSEMOVE, 0, MakePointParam(42, 5));  // above it: the farthest reach
+  EXPECT_EQ(CursorRow, 1);
+  EXPECT_EQ(CursorCol, 1);
+  MainWindowProc(nullptr, WM_LBUTTONUP, 0, MakePointParam(42, 5));
+  MainWindowProc(nullptr, WM_TIMER, 10, 0);
+  EXPECT_EQ(PieceSelected, 0);
+  EXPECT_EQ(Board[1][1], kBlack);
+  EXPECT_EQ(SideToMove, kWhite);
+  InMenu = 1;
+}
+
 TEST(Stylus, ATapOnAnEntryIsActivatedByTheNextMessageWhateverItIs) {
   SetUpScreen("240x320");
   ResetInput();
