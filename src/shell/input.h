@@ -4,14 +4,8 @@
 #include <cstdint>
 
 #include "platform/device.h"
+#include "shell/custom_keys.h"
 
-// The six custom keys (-10 = unassigned).
-extern int16_t KeyLeft;
-extern int16_t KeyRight;
-extern int16_t KeyUp;
-extern int16_t KeyDown;
-extern int16_t KeyPlay;
-extern int16_t KeyExit;
 // Which custom key the binding screen asks for next: 0 Left ... 5 Exit.
 extern int32_t BindingIndex;
 // Set by the menu frame when a tap hit an entry: the next message activates it.
