@@ -14,6 +14,7 @@
 #include "platform/replay.h"
 #include "platform/profile.h"
 #include "platform/recorder.h"
+#include "platform/sdl/about_box.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/signals.h"
 
@@ -113,6 +114,9 @@ int ParseCommandLine(int argc, char** argv) {
     } else if (!std::strcmp(arg, "--record")) {
       if (!value(&v)) return 2;
       Options.record = v;
+    } else if (!std::strcmp(arg, kAboutBoxOption)) {
+      // The game's own About box process (see about_box.h), not for players.
+      return RunAboutBoxProcess(i + 1 < argc ? argv[i + 1] : nullptr);
     } else if (!std::strcmp(arg, "--timedemo")) {
       Options.timedemo = true;
     } else {

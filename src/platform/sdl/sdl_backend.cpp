@@ -13,6 +13,7 @@
 
 #include "platform/device.h"
 #include "platform/resources.h"
+#include "platform/sdl/about_box.h"
 #include "platform/sdl/instance.h"
 #include "platform/sdl/loading_font.h"
 #include "platform/sdl/pad.h"
@@ -210,18 +211,28 @@ class SdlBackend : public Backend {
     Present();
   }
 
+  // The box runs in a process of its own while the game waits for it, as for a modal dialog: no
+  // frames, and input to the game's window waits until the box has gone. The game still repaints,
+  // answers a new start, and hears the desktop's quit or a quit signal, which close the box.
   int AboutBox() override {
-    const SDL_MessageBoxButtonData done = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                                           1, "Done"};
-    SDL_MessageBoxData box = {};
-    box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.window = window_;
-    box.title = "About PocketOxtavel";
-    box.message = AboutText();
-    box.numbuttons = 1;
-    box.buttons = &done;
-    int pressed = 1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) std::fprintf(stderr, "oxtavel: %s\n", SDL_GetError());
+    pid_t box = StartAboutBoxProcess();
+    if (box < 0) return 1;
+    bool quit = false;
+    while (!AboutBoxProcessEnded(box)) {
+      SDL_PumpEvents();
+      SDL_Event ev;
+      while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_QUIT, SDL_SYSWMEVENT) > 0) {
+        if (ev.type == SDL_QUIT || ev.type == SDL_APP_TERMINATING) quit = true;
+        Translate(ev);
+      }
+      if (quit || QuitSignalPending()) {
+        EndAboutBoxProcess(box);
+        break;
+      }
+      AnswerOtherInstances();
+      if (dirty_) Present();
+      SDL_Delay(20);
+    }
     return 1;
   }
 
@@ -521,6 +532,24 @@ class SdlBackend : public Backend {
 };
 
 }  // namespace
+
+bool ShowAboutMessageBox() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const SDL_MessageBoxButtonData done = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                                         1, "Done"};
+  SDL_MessageBoxData box = {};
+  box.flags = SDL_MESSAGEBOX_INFORMATION;
+  box.title = "About PocketOxtavel";
+  box.message = AboutText();
+  box.numbuttons = 1;
+  box.buttons = &done;
+  int pressed = 1;
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+    std::fprintf(stderr, "oxtavel: cannot show the About box: %s\n", SDL_GetError());
+    return false;
+  }
+  return true;
+}
 
 std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen) {
   // Desktops find the game's icon and name through the window class.

@@ -8,5 +8,9 @@
 // The handheld's virtual-key code a desktop key (an SDL key code) arrives as; -1 for none.
 int VirtualKey(int sdlKey);
 
+// Shows the About box and waits for its Done button (the About box process's work). False, with
+// one line on stderr, when it cannot be shown.
+bool ShowAboutMessageBox();
+
 // Null, with one line on stderr, when there is no usable display.
 std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen);

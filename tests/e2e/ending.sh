@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Every polite way to end the game saves first and exits 0: each quit signal (SIGHUP, SIGINT,
+# SIGTERM) and the window manager's close request, in the real window under Xvfb driven by X key
+# events, also while the Controls screen waits for keys (the keys from before are kept) and while
+# the About box is open (it goes too); and a quit signal in the middle of a headless replay.
+set -u
+bin=$1
+xwin=${XWIN:?}
+for tool in Xvfb xdotool; do
+  command -v $tool >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+tmp=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail=0
+
+# A display of our own, so tests can run beside a desktop.
+for n in $(seq 90 140); do
+  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+  Xvfb :$n -screen 0 1024x768x24 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+  [ -e /tmp/.X11-unix/X$n ] && break
+  kill $xvfb_pid 2>/dev/null; xvfb_pid=
+done
+[ -n "$xvfb_pid" ] || { echo "FAIL: cannot start Xvfb"; exit 1; }
+export DISPLAY=:$n
+export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+
+# Waits for a window with this exact name and prints its id (nothing after 10 s).
+window_named() {
+  local id=
+  for _ in $(seq 100); do
+    id=$("$xwin" find "$1" 2>/dev/null | head -1)
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
+
+# Starts the game on a data folder of its own and waits for its window ($wid).
+start_game() {  # data-dir
+  "$bin" --scale 1 --data-dir "$1" >"$1.log" 2>&1 &
+  game_pid=$!
+  wid=$(window_named PocketOxtavel)
+  [ -n "$wid" ] || { echo "FAIL: no window"; cat "$1.log"; exit 1; }
+  # The first window may be replaced while the renderer comes up: take the one that stays.
+  sleep 1.5
+  wid=$(window_named PocketOxtavel)
+}
+key() { xdotool key --window "$wid" "$@"; sleep 0.4; }
+
+# Waits up to 20 s for the game to end; checks that it ended with code 0.
+ended_with_0() {  # what
+  for _ in $(seq 200); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $game_pid 2>/dev/null; then
+    echo "FAIL: $1: the game is still running"
+    kill -9 $game_pid; wait $game_pid 2>/dev/null; game_pid=; fail=1; return 1
+  fi
+  wait $game_pid; local code=$?; game_pid=
+  [ $code = 0 ] && return 0
+  echo "FAIL: $1: exit code $code"; fail=1; return 1
+}
+
+# Checks one settings file's first line.
+holds() {  # what file expected
+  local got; got=$(head -1 "$2" 2>/dev/null)
+  [ "$got" = "$3" ] && return 0
+  echo "FAIL: $1: $(basename "$2") holds '$got', not '$3'"; fail=1; return 1
+}
+
+# The way out: a signal's name, or "close" for the window manager's close button.
+end_game() {
+  if [ "$1" = close ]; then "$xwin" close "$wid"; else kill -"$1" $game_pid; fi
+}
+
+# The level changed on the Setting page (Easy -> Medium) is saved by every way out.
+for way in HUP INT TERM close; do
+  dir="$tmp/level-$way"
+  start_game "$dir"
+  key Down Return     # Setting
+  key Return          # Easy -> Medium
+  end_game $way
+  ended_with_0 "$way" && holds "$way" "$dir/record.dat" 00001 && echo "ok: $way saves the level and exits 0"
+done
+
+# Leaving while Controls waits for keys: the keys from before stay, the rest is saved.
+for way in close TERM; do
+  dir="$tmp/controls-$way"
+  mkdir -p "$dir"
+  printf '176174' >"$dir/keys.dat"; printf '127132' >"$dir/keys2.dat"; printf '175173' >"$dir/keys3.dat"
+  start_game "$dir"
+  key Down Return     # Setting
+  key Return          # Easy -> Medium
+  key Down Down Return  # Controls
+  key q w             # Left and Right given, four keys still asked for
+  end_game $way
+  ended_with_0 "controls $way" && holds "controls $way" "$dir/keys.dat" 176174 &&
+    holds "controls $way" "$dir/keys2.dat" 127132 && holds "controls $way" "$dir/keys3.dat" 175173 &&
+    holds "controls $way" "$dir/record.dat" 00001 && echo "ok: $way on Controls keeps the keys from before"
+done
+
+# The About box open: a close request or SIGTERM closes it and ends the game, settings saved.
+# Its Done button closes it alone, and the game goes on.
+for way in done close TERM; do
+  dir="$tmp/about-$way"
+  start_game "$dir"
+  key Down Return     # Setting
+  key Return          # Easy -> Medium
+  xdotool key --window "$wid" ctrl+a
+  about=$(window_named 'About PocketOxtavel')
+  [ -n "$about" ] || { echo "FAIL: about $way: no About box"; fail=1; }
+  if [ $way = done ]; then
+    xdotool key --window "$about" Return
+    for _ in $(seq 50); do "$xwin" find 'About PocketOxtavel' >/dev/null || break; sleep 0.1; done
+    "$xwin" find 'About PocketOxtavel' >/dev/null && { echo "FAIL: about done: the box stays"; fail=1; }
+    key Return        # the game goes on: Medium -> Hard
+    way=TERM
+  fi
+  end_game $way
+  expected=$([ "$dir" = "$tmp/about-done" ] && echo 00002 || echo 00001)
+  if ended_with_0 "about $way" && holds "about $way" "$dir/record.dat" $expected; then
+    sleep 0.5
+    "$xwin" find 'About PocketOxtavel' >/dev/null \
+      && { echo "FAIL: $dir: the About box outlived the game"; fail=1; } \
+      || echo "ok: $(basename "$dir"): the box goes, the settings are saved, exit 0"
+  fi
+done
+
+# Headless: a quit signal in the middle of a long replay saves and exits 0.
+for way in HUP INT TERM; do
+  dir="$tmp/headless-$way"
+  mkdir -p "$dir"
+  printf 'seed 1\ntick 2\nkey DOWN\nkey START\ntick\nkey START\ntick\nstate\ntick 100000000\n' >"$dir/long.txt"
+  "$bin" --headless --data-dir "$dir" --script "$dir/long.txt" >"$dir/out.txt" 2>"$dir/err.txt" &
+  game_pid=$!
+  for _ in $(seq 200); do [ -s "$dir/out.txt" ] && break; sleep 0.1; done
+  kill -$way $game_pid
+  ended_with_0 "headless $way" && holds "headless $way" "$dir/record.dat" 00001 &&
+    echo "ok: $way during a replay saves and exits 0"
+done
+
+[ $fail = 0 ] && echo "ending test passed"
+exit $fail
