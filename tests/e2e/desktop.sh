@@ -157,6 +157,35 @@ read -r x y w h <<<"$(geometry)"
   && ok "--scale 8 on 1024 x 768 opens a window that fits: $x $y $w $h" || bad "--scale 8 opens at $x $y $w $h"
 [ "$(grep -c 'does not fit' "$tmp/game.log")" = 1 ] && ok "one line says the scale was lowered" \
   || { bad "no line about the lowered scale"; cat "$tmp/game.log"; }
+# The window cannot be made smaller than the picture; resized, the picture keeps a whole-number
+# scale, centred between black bars, and a new scale is remembered.
+xprop -id "$wid" WM_NORMAL_HINTS | grep -q 'minimum size: 240 by 320' && ok "minimum size is one picture" \
+  || { bad "minimum size"; xprop -id "$wid" WM_NORMAL_HINTS; }
+xdotool windowsize "$wid" 700 700
+expect_geometry "272 64 700 700" "resized by the player"
+# The picture at scale 2 in the middle of the shot, black all round it.
+centred() {
+  local w h x y
+  read -r w h <<<"$(identify -format '%w %h' "$tmp/live/resized.png")"
+  x=$(((w - 480) / 2)) y=$(((h - 640) / 2))
+  convert "$tmp/live/resized.png" -crop 480x640+$x+$y +repage "$tmp/live/centre.png"
+  "$framecmp" "$tmp/live/centre.png" 2 "$tmp/ref/main.png" >/dev/null 2>&1 || return 1
+  bars=$(convert "$tmp/live/resized.png" -fill black -draw "rectangle $x,$y $((x + 479)),$((y + 639))" -format '%[max]' info:)
+  [ "$bars" = 0 ]
+}
+bars=
+for _ in $(seq 20); do
+  # The window's part of the whole screen (a shot of the window alone may come out narrower).
+  import -window root -crop 700x700+272+64 +repage "$tmp/live/resized.png"
+  centred && break
+  sleep 0.25
+done
+centred && ok "resized, the picture stays at scale 2, centred between black bars" \
+  || bad "resized: the picture is not at scale 2 in the middle of black bars (bars up to $bars)"
+xdotool windowsize "$wid" 300 400
+for _ in $(seq 50); do grep -q 'scale 1' "$tmp/b/window.dat" 2>/dev/null && break; sleep 0.1; done
+grep -q 'scale 1' "$tmp/b/window.dat" 2>/dev/null && ok "a window resized to scale 1 remembers it" \
+  || bad "window.dat after resizing: '$(cat "$tmp/b/window.dat" 2>/dev/null)'"
 kill -TERM $game_pid; wait_end
 
 # --- F11 toggles full screen; a restart keeps full screen and the chosen scale ---

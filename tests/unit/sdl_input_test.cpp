@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -108,9 +107,7 @@ class SdlInput : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // Without a display the window never has the keyboard focus, which SDL wants for controller events.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-    dir = MakeTempDir();
-    // Play is the handheld's A and Exit is Escape, as on a first start.
-    std::ofstream(dir + "/keys2.dat") << "127293";
+    dir = MakeTempDir();  // empty: a first start, with Play on the handheld's A and Exit on Escape
     Options.headless = false;
     Options.scale = 2;
     Options.dataDir = dir;

@@ -157,13 +157,14 @@ class SdlBackend : public Backend {
       std::fprintf(stderr, "oxtavel: cannot open the window: %s\n", SDL_GetError());
       return false;
     }
-    SDL_SetWindowMinimumSize(window_, width_, height_);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
       std::fprintf(stderr, "oxtavel: cannot draw into the window: %s\n", SDL_GetError());
       return false;
     }
+    // After the renderer, which may have made the window anew.
+    SDL_SetWindowMinimumSize(window_, width_, height_);
     SDL_RenderSetLogicalSize(renderer_, width_, height_);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width_, height_);
