@@ -24,6 +24,10 @@
 #include "shell/shell.h"
 #include "test_support.h"
 
+#ifndef OXTAVEL_BLIT_COUNTER
+#error "frame_bench counts the bytes a frame writes with the blit counter, which OXTAVEL_BENCH turns on"
+#endif
+
 namespace {
 
 // Brings the emulated 240 x 320 device up as start-up does, once.

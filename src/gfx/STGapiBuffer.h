@@ -75,8 +75,9 @@ void PresentFrame();
 // The logical screen every blit clips against.
 extern int32_t ScreenWidth;
 extern int32_t ScreenHeight;
-// Pixels written by blits so far: every blit call that draws adds the width x height of its
-// clipped rectangle. Benchmarks read it to learn how many bytes a frame writes.
+// Pixels written by blits so far, in builds with OXTAVEL_BLIT_COUNTER (the benchmark builds):
+// every blit call that draws adds the width x height of its clipped rectangle. Benchmarks read
+// it to learn how many bytes a frame writes; other builds leave it at 0 and count nothing.
 extern int64_t BlitPixelCount;
 // Set at start-up when frames go through the raw frame buffer.
 extern int32_t RawFrameBufferMode;

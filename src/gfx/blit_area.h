@@ -24,8 +24,8 @@ enum class Clip { kRefused, kNothing, kDraw };
 
 // The clipping every blit shares, done once per call: refuses bad arguments, cuts the source
 // rectangle to the image and the destination to the logical screen. A tinted blit also refuses a
-// rectangle whose left or top clipping leaves a negative size (refuseNegative). A rectangle that
-// is drawn adds its pixels to BlitPixelCount.
+// rectangle whose left or top clipping leaves a negative size (refuseNegative). In benchmark
+// builds a rectangle that is drawn adds its pixels to BlitPixelCount.
 Clip ClipBlit(const STGapiBuffer& buffer, int32_t x, int32_t y, int32_t w, int32_t h, const Image* image,
               int32_t srcX, int32_t srcY, bool refuseNegative, BlitArea* area);
 

@@ -6,7 +6,7 @@
 #include "gfx/blit_area.h"
 #include "gfx/pixel_math.h"
 
-// Pixels covered by the clipped rectangles of every blit so far.
+// Pixels covered by the clipped rectangles of every blit so far (counted only in benchmark builds).
 int64_t BlitPixelCount = 0;
 
 Clip ClipBlit(const STGapiBuffer& buffer, int32_t x, int32_t y, int32_t w, int32_t h, const Image* image,
@@ -44,7 +44,9 @@ Clip ClipBlit(const STGapiBuffer& buffer, int32_t x, int32_t y, int32_t w, int32
   area->destRow = buffer.yPitch;
   area->srcRow = image->width;
   area->whole = cw == w && ch == h;
+#ifdef OXTAVEL_BLIT_COUNTER
   BlitPixelCount += cw * ch;
+#endif
   return Clip::kDraw;
 }
 

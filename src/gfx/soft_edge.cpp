@@ -74,11 +74,15 @@ static NeighbourSum SumOpaqueNeighbours(const uint16_t (&neighbours)[4], int32_t
 }
 
 // The destination weighs what the opaque neighbours leave: the five weights always add up to 5.
-// Weights are counted in hundredths, as the handheld did.
+// The handheld counted the weights in hundredths, (100 * sum + 100 * (5 - opaque) * field) / 500;
+// every term is a whole non-negative number, so dividing the hundredths out first gives the same
+// result with less arithmetic.
 static uint16_t SoftAverage(uint16_t d, const NeighbourSum& n) {
-  const int32_t weight = (5 - n.opaque) * 100;
-  return Pack565((n.red * 100 + Red565(d) * weight) / 500, (n.green * 100 + Green565(d) * weight) / 500,
-                 (n.blue * 100 + Blue565(d) * weight) / 500);
+  const uint32_t weight = static_cast<uint32_t>(5 - n.opaque);
+  auto mix = [weight](int32_t sum, int32_t field) {
+    return static_cast<int32_t>((static_cast<uint32_t>(sum) + static_cast<uint32_t>(field) * weight) / 5);
+  };
+  return Pack565(mix(n.red, Red565(d)), mix(n.green, Green565(d)), mix(n.blue, Blue565(d)));
 }
 
 // The neighbours a key pixel at column j, row i of a w x h rectangle averages with; false for a

@@ -188,7 +188,11 @@ TEST_P(SpeedPathTest, KeyedAndOpaqueCopiesMatchTheirDefinitionAndAreCounted) {
       std::vector<uint16_t> want = Scramble();
       const int64_t before = BlitPixelCount;
       ASSERT_EQ(BackBuffer.DrawImageKeyed(r.x, r.y, r.w, r.h, &p.image, key, r.sx, r.sy), 1);
+#ifdef OXTAVEL_BLIT_COUNTER
       EXPECT_EQ(BlitPixelCount - before, d.w * d.h);
+#else
+      EXPECT_EQ(BlitPixelCount, before);
+#endif
       for (int i = 0; i < d.h; ++i) {
         for (int j = 0; j < d.w; ++j) {
           const uint16_t s = p.At(d.sx + j, d.sy + i);
