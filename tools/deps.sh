@@ -13,3 +13,6 @@ install_missing() {
 }
 BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils xfonts-base imagemagick openmpt123 appstream desktop-file-utils man-db"
+# The browser build (./web) and its test in a real browser.
+WEB_PACKAGES="emscripten cmake make python3"
+WEB_TEST_PACKAGES="chromium"

@@ -15,6 +15,7 @@
 #include "platform/profile.h"
 #include "platform/recorder.h"
 #include "platform/signals.h"
+#include "platform/web/web_page.h"
 
 struct DeviceWindow {
   WNDPROC proc;
@@ -302,6 +303,12 @@ std::string ModuleDirectory() {
 }
 
 void SetDataDirectory(const std::string& dir) { DataDirOverride = dir; }
+
+void UserDataWritten() {
+#ifdef __EMSCRIPTEN__
+  WebStoreUserData();
+#endif
+}
 
 const char* LoadStringResource(int id) {
   switch (id) {

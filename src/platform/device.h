@@ -124,5 +124,8 @@ std::string UserDataFolder(const char* xdgDataHome, const char* home);
 std::string AssetDirectory();
 // Overrides ModuleDirectory (the command line's --data-dir; tests).
 void SetDataDirectory(const std::string& dir);
+// Called after the data files were written: makes them last where the files alone do not (the
+// browser keeps its folder in memory until told to store it). Nothing to do on the desktop.
+void UserDataWritten();
 // Strings 1-3 of the program.
 const char* LoadStringResource(int id);

@@ -17,6 +17,7 @@
 #include "platform/sdl/about_box.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/signals.h"
+#include "platform/web/web_page.h"
 
 #ifndef OXTAVEL_VERSION
 #define OXTAVEL_VERSION "dev"
@@ -219,6 +220,9 @@ int StopDevice() {
   ActiveBackend.reset();
   Replay.reset();
   RemovePrivateDataFolder();
+#ifdef __EMSCRIPTEN__
+  WebGameEnded();
+#endif
   return written ? 0 : 1;
 }
 

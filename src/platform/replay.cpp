@@ -3,7 +3,9 @@
 #include "platform/replay.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#endif
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -44,6 +46,11 @@ bool ReadScriptFile(const std::string& path, std::string* text, std::string* why
 
 // Encodes an upright RGB565 frame as a PNG in memory.
 bool EncodePng(const uint16_t* pixels, int width, int height, std::string* png) {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no PNG writer: its frames are read off the page.
+  (void)pixels, (void)width, (void)height, (void)png;
+  return false;
+#else
   if (!pixels || width <= 0 || height <= 0) return false;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
   if (!s) return false;
@@ -79,6 +86,7 @@ bool EncodePng(const uint16_t* pixels, int width, int height, std::string* png) 
   const bool encoded = IMG_SavePNG_RW(s, out, 1) == 0 && !png->empty();
   SDL_FreeSurface(s);
   return encoded;
+#endif
 }
 
 // Writes the bytes to the file; false with *why (a missing folder, no permission, a full disk).

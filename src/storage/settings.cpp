@@ -188,12 +188,17 @@ void LoadSettings() {
   ReadKeyFile(kKeys3, &KeyDown, &KeyUp);
 }
 
-bool SaveCareerFile() { return WriteSettingsFile(kCareer); }
+bool SaveCareerFile() {
+  const bool saved = WriteSettingsFile(kCareer);
+  UserDataWritten();
+  return saved;
+}
 
 bool SaveSettings() {
   // Every file is tried, whatever became of the ones before it.
   bool saved = true;
   for (int file = 0; file < kFileCount; ++file) saved &= WriteSettingsFile(static_cast<SettingsFile>(file));
+  UserDataWritten();
   return saved;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/sdl/instance.h"
 #include "platform/sdl/loading_font.h"
 #include "platform/sdl/pad.h"
+#include "platform/web/web_page.h"
 #include "platform/window_prefs.h"
 #include "platform/signals.h"
 
@@ -136,6 +137,15 @@ class SdlBackend : public Backend {
     if (chosenScale_ <= 0) chosenScale_ = remembered_.scale;
     fullscreen_ = fullscreen_ || remembered_.fullscreen;
 
+#ifdef __EMSCRIPTEN__
+    // In the browser the canvas holds the screen's own pixels, drawn without the GPU so that the
+    // page can read them back; the page scales the canvas up.
+    SDL_Rect usable = {0, 0, width_, height_};
+    windowScale_ = 1;
+    fullscreen_ = false;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    Uint32 flags = 0;
+#else
     SDL_Rect usable = UsableArea(0);
     int fit = LargestFittingScale(usable);
     windowScale_ = chosenScale_ > 0 ? chosenScale_ : std::min(fit, kDefaultMaxScale);
@@ -144,8 +154,9 @@ class SdlBackend : public Backend {
                    windowScale_, usable.w, usable.h, fit);
       windowScale_ = fit;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+#endif
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_Rect area = CentredIn(usable, width_ * windowScale_, height_ * windowScale_);
     if (fullscreen_) {
       flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -216,6 +227,11 @@ class SdlBackend : public Backend {
   // frames, and input to the game's window waits until the box has gone. The game still repaints,
   // answers a new start, and hears the desktop's quit or a quit signal, which close the box.
   int AboutBox() override {
+#ifdef __EMSCRIPTEN__
+    // A page does not wait for a box: the text goes beside the game, which plays on.
+    WebShowAbout(AboutText());
+    return 1;
+#endif
     pid_t box = StartAboutBoxProcess();
     if (box < 0) return 1;
     bool quit = false;
@@ -369,6 +385,9 @@ class SdlBackend : public Backend {
   // centred between black bars. The window is also moved and sized by hand, since without a
   // window manager the full-screen request alone changes nothing on the screen.
   void ToggleFullscreen() {
+#ifdef __EMSCRIPTEN__
+    return;  // the page, not the game, decides the canvas's size
+#endif
     fullscreen_ = !fullscreen_;
     int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     SDL_Rect bounds;
@@ -456,6 +475,7 @@ class SdlBackend : public Backend {
     now.fullscreen = fullscreen_;
     if (now == remembered_) return;
     if (SaveWindowPrefs(prefsPath_, now)) remembered_ = now;
+    UserDataWritten();
   }
 
   // The first finger is the stylus: it presses, drags and lifts at the picture's pixel under it.
@@ -577,6 +597,9 @@ std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen) {
   }
   SDL_EnableScreenSaver();
   auto backend = std::make_unique<SdlBackend>(scale, fullscreen);
+#ifndef __EMSCRIPTEN__
+  // Every browser tab is a game of its own.
   backend->ClaimInstance();
+#endif
   return backend;
 }

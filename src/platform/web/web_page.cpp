@@ -1,0 +1,32 @@
+// The browser build's ties to its page. The page (dist/web/index.html with pre.js) mounts the
+// lasting storage at the data folder before main() and defines the Module functions called here.
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_page.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "platform/options.h"
+
+void WebShowAbout(const char* text) {
+  EM_ASM({ if (Module.oxtavelAbout) Module.oxtavelAbout(UTF8ToString($0)); }, text);
+}
+
+void WebGameEnded() {
+  EM_ASM({ if (Module.oxtavelEnded) Module.oxtavelEnded(); });
+}
+
+void WebStoreUserData() {
+  EM_ASM({ if (Module.oxtavelStore) Module.oxtavelStore(); });
+}
+
+// The game's state as one line of JSON (as the replay script's `state` prints it), for the page's
+// tests; the text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* oxtavel_state() {
+  static std::string text;
+  StateReporter reporter = CurrentStateReporter();
+  text = reporter ? reporter() : std::string("{}");
+  return text.c_str();
+}
+#endif

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The web build in headless Chromium: its first menu frame and play page equal the headless
+# frames of the same input in RGB565; Return, Return start a one-player game; a press, drag and
+# release move a piece and the computer answers; a level set before Exit is kept after "Play
+# again". Uses ./web's build (./test makes it, with its cached libraries, before the tests run).
+set -u
+bin=$1
+src=$2
+framecmp=${FRAMECMP:?}
+tmp=$(mktemp -d)
+server_pid=
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail=0
+
+"$src/web" --build-only >"$tmp/build.log" 2>&1 || { echo "FAIL: the web build"; tail -40 "$tmp/build.log"; exit 1; }
+site=$src/build-web/game
+node_dir=$src/build-web/node
+"$src/tools/web-test-deps.sh" "$node_dir" >"$tmp/npm.log" 2>&1 || { echo "FAIL: playwright-core"; cat "$tmp/npm.log"; exit 1; }
+
+# A server of our own on a free port.
+python3 -u -m http.server --bind 127.0.0.1 --directory "$site" 0 >"$tmp/server.log" 2>&1 &
+server_pid=$!
+port=
+for _ in $(seq 100); do
+  port=$(sed -n 's/.* port \([0-9][0-9]*\) .*/\1/p' "$tmp/server.log" | head -1)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "FAIL: the server did not start"; cat "$tmp/server.log"; exit 1; }
+
+mkdir -p "$tmp/live" "$tmp/ref"
+NODE_PATH="$node_dir/node_modules" timeout -k 5 170 node "$src/tests/e2e/browser/drive.js" \
+  "http://127.0.0.1:$port/" "$tmp/live" || fail=1
+
+# The same keys, headless.
+printf 'seed 7\ntick 2\nshot %s\nkey START\ntick 2\nshot %s\n' "$tmp/ref/main.png" "$tmp/ref/play.png" >"$tmp/same.txt"
+"$bin" --headless --data-dir "$tmp/ref" --script "$tmp/same.txt" >/dev/null 2>"$tmp/headless.log" \
+  || { echo "FAIL: headless run"; cat "$tmp/headless.log"; fail=1; }
+for name in main play; do
+  if [ -f "$tmp/live/$name.png" ]; then
+    "$framecmp" "$tmp/live/$name.png" 1 "$tmp/ref/$name.png" || fail=1
+  else
+    echo "FAIL: no $name frame from the browser"; fail=1
+  fi
+done
+[ $fail = 0 ] && echo "browser test passed"
+exit $fail

@@ -1,0 +1,164 @@
+// Drives the web build in headless Chromium: saves the first menu frame and the play page as PNG
+// files, starts a one-player game with Return, Return, moves a piece with a press, drag and
+// release on the canvas and waits for the computer's answer, then sets the level, leaves with
+// Exit, plays again and checks the level after the reload.
+// Usage: node drive.js URL OUTDIR   (playwright-core on NODE_PATH). Exit 0 when all went well.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { chromium } = require('playwright-core');
+
+const [url, out] = process.argv.slice(2);
+const W = 240;
+const H = 320;
+let failed = false;
+const pageLog = [];
+
+function ok(what) { console.log(`ok: ${what}`); }
+function fail(what) { console.log(`FAIL: ${what}`); failed = true; }
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Polls `probe` until it answers something true, for at most `ms`; returns its last answer.
+async function waitFor(probe, ms) {
+  const end = Date.now() + ms;
+  let last;
+  for (;;) {
+    last = await probe();
+    if (last || Date.now() > end) return last;
+    await sleep(100);
+  }
+}
+
+async function state(page) {
+  return page.evaluate(() => {
+    if (!window.Module || !Module.calledRun) return null;
+    return JSON.parse(Module.ccall('oxtavel_state', 'string', [], []));
+  });
+}
+
+async function waitState(page, test, what, ms = 20000) {
+  const s = await waitFor(async () => {
+    const st = await state(page);
+    return st && test(st) ? st : null;
+  }, ms);
+  if (s) ok(what);
+  else fail(`${what} (state: ${JSON.stringify(await state(page))})`);
+  return s;
+}
+
+// The canvas's own pixels as a PNG data URL.
+function canvasPng(page) {
+  return page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
+}
+
+// Waits until the canvas shows the same picture twice, half a second apart, and saves it.
+async function saveSteadyFrame(page, name) {
+  let before = await canvasPng(page);
+  const frame = await waitFor(async () => {
+    await sleep(500);
+    const now = await canvasPng(page);
+    const same = now === before;
+    before = now;
+    return same ? now : null;
+  }, 20000);
+  if (!frame) return fail(`the canvas never held still for ${name}`);
+  fs.writeFileSync(path.join(out, `${name}.png`), Buffer.from(frame.split(',')[1], 'base64'));
+}
+
+// Page coordinates of the centre of a game pixel.
+async function at(page, x, y) {
+  const box = await page.locator('#canvas').boundingBox();
+  return { x: box.x + ((x + 0.5) * box.width) / W, y: box.y + ((y + 0.5) * box.height) / H };
+}
+
+async function press(page, key, test, what) {
+  await page.keyboard.press(key);
+  return waitState(page, test, what);
+}
+
+async function run(browser) {
+  // A phone-sized page held upright, with touch, at twice the density of a desktop screen.
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 700 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  page.on('console', (m) => pageLog.push(`console: ${m.text()}`));
+  page.on('pageerror', (e) => pageLog.push(`page error: ${e.message}`));
+
+  const started = Date.now();
+  await page.goto(url);
+  if (!(await waitState(page, (s) => s.inMenu === 1 && s.page === 0, 'the game starts in the page', 90000))) return;
+  await saveSteadyFrame(page, 'main');
+  console.log(`info: navigation to a steady menu took ${Date.now() - started} ms`);
+
+  // The canvas fills the page with whole device pixels per game pixel, centred.
+  const box = await page.locator('#canvas').boundingBox();
+  const ratio = 2;
+  const k = (box.width * ratio) / W;
+  if (Number.isInteger(k) && (box.height * ratio) / H === k && Math.abs(box.x * 2 + box.width - 390) < 1) {
+    ok(`canvas scaled by ${k} device pixels and centred`);
+  } else {
+    fail(`canvas box ${JSON.stringify(box)} is not a whole scale of ${W}x${H} centred`);
+  }
+  const helpText = await page.locator('#help').innerText();
+  const helpBox = await page.locator('#help').boundingBox();
+  if (/Return/.test(helpText) && helpBox && helpBox.y >= box.y + box.height - 1 && helpBox.y + helpBox.height <= 700) {
+    ok('the line on how to play is under the canvas');
+  } else {
+    fail(`help line: ${JSON.stringify(helpBox)} "${helpText}"`);
+  }
+
+  await press(page, 'Enter', (s) => s.inMenu === 1 && s.page === 1, 'Return opens the play page');
+  await saveSteadyFrame(page, 'play');
+  const game = await press(page, 'Enter', (s) => s.inMenu === 0 && s.mode === 0, 'Return starts a one-player game');
+  if (!game) return;
+
+  // Lift the bottom-left piece, carry it up its column, let go: the computer answers.
+  const from = await at(page, 16, 244);
+  const to = await at(page, 16, 140);
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await waitState(page, (s) => s.lifted === 1, 'a press on a piece lifts it');
+  await page.mouse.move(to.x, to.y, { steps: 4 });
+  await page.mouse.up();
+  await waitState(page, (s) => s.board[4][0] === 'B' && s.board[8][0] === '.', 'the drag places it four rows up');
+  await waitState(page, (s) => s.board[0] !== 'WWWWWWWWW' && s.lifted === 0, 'the computer answers');
+
+  // Back to the menu; Setting, raise the level, back, Exit.
+  await press(page, 'x', (s) => s.inMenu === 1 && s.page === 0, 'X leaves the game');
+  await press(page, 'ArrowDown', (s) => s.item === 1, 'Down highlights Setting');
+  await press(page, 'Enter', (s) => s.page === 4, 'Return opens Setting');
+  const level = (await state(page)).level;
+  const wanted = (level + 1) % 3;
+  await press(page, 'Enter', (s) => s.level === wanted, `Return sets the level to ${wanted}`);
+  await press(page, 'ArrowUp', (s) => s.item === 3, 'Up highlights the way back');
+  await press(page, 'Enter', (s) => s.page === 0, 'Return goes back to the main page');
+  await press(page, 'ArrowUp', (s) => s.item === 3, 'Up highlights Exit');
+  await page.keyboard.press('Enter');
+  const ended = await waitFor(() => page.evaluate(() => document.body.dataset.state === 'ended'), 20000);
+  if (!ended) return fail('Exit did not bring up "Play again"');
+  ok('Exit shows "Play again"');
+  await page.getByRole('button', { name: 'Play again' }).tap();
+  await page.waitForLoadState('load');
+  await waitState(page, (s) => s.inMenu === 1 && s.level === wanted, `the level ${wanted} is kept after the reload`,
+                  90000);
+  await context.close();
+}
+
+(async () => {
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
+  });
+  try {
+    await run(browser);
+  } catch (e) {
+    fail(`driver: ${e.stack || e}`);
+  } finally {
+    await browser.close();
+  }
+  if (failed) console.log(pageLog.slice(-40).join('\n'));
+  process.exit(failed ? 1 : 0);
+})();

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds SDL2, SDL2_mixer and libmodplug for WebAssembly from Debian's own source packages,
+# once, into the prefix given as $1 (reused while its stamp file is there).
+# Needs emscripten (emcmake, emconfigure, emmake); sourced tools/deps.sh installs it.
+set -euo pipefail
+prefix=$(realpath -m "$1")
+stamp="$prefix/.built"
+[ -f "$stamp" ] && exit 0
+
+work="$prefix.work"
+rm -rf "$work" "$prefix"
+mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/apt/sources" "$work/src"
+
+# A private source list made from the system's own entries (deb -> deb-src), so that the
+# system's apt configuration stays untouched and no mirror is named here.
+found=0
+for f in /etc/apt/sources.list.d/*.sources; do
+  [ -f "$f" ] || continue
+  sed -e 's/^Types:.*/Types: deb-src/' "$f" >"$work/apt/sources/$(basename "$f")"
+  found=1
+done
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  [ -f "$f" ] || continue
+  sed -n -e 's/^deb \(.*\)/deb-src \1/p' "$f" >"$work/apt/sources/$(basename "$f")"
+  found=1
+done
+[ "$found" = 1 ] || { echo "web-libs: no apt source entries found under /etc/apt" >&2; exit 1; }
+
+apt_opts=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$work/apt/sources"
+          -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache"
+          -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache= -o Debug::NoLocking=1
+          -o APT::Sandbox::User=root)
+echo "web-libs: fetching the source packages"
+apt-get "${apt_opts[@]}" -qq update
+(cd "$work/src" && apt-get "${apt_opts[@]}" -qq source libsdl2 libsdl2-mixer libmodplug >/dev/null)
+
+src_of() { find "$work/src" -mindepth 1 -maxdepth 1 -type d -name "$1-[0-9]*" | head -n1; }
+sdl_src=$(src_of libsdl2)
+mixer_src=$(src_of libsdl2-mixer)
+modplug_src=$(src_of libmodplug)
+for d in "$sdl_src" "$mixer_src" "$modplug_src"; do
+  [ -n "$d" ] || { echo "web-libs: a source package did not unpack" >&2; exit 1; }
+done
+jobs=${WEB_JOBS:-2}
+
+echo "web-libs: building SDL2 (several minutes)"
+emcmake cmake -S "$sdl_src" -B "$work/build-sdl2" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >"$work/sdl2.log" 2>&1
+cmake --build "$work/build-sdl2" -j"$jobs" >>"$work/sdl2.log" 2>&1
+cmake --install "$work/build-sdl2" >>"$work/sdl2.log" 2>&1
+
+echo "web-libs: building libmodplug"
+(cd "$modplug_src" && emconfigure ./configure --host=i686-pc-linux-gnu --build=x86_64-pc-linux-gnu \
+   --prefix="$prefix" --disable-shared --enable-static CFLAGS=-O2 CXXFLAGS=-O2 &&
+ emmake make -j"$jobs" && emmake make install) >"$work/modplug.log" 2>&1
+
+echo "web-libs: building SDL2_mixer"
+mixer_formats=()
+for f in CMD FLAC MOD_XMP MP3 MIDI OPUS VORBIS_STB VORBIS_TREMOR VORBIS_VORBIS WAVPACK AIFF VOC MIDI_FLUIDSYNTH MIDI_TIMIDITY MIDI_NATIVE MP3_MINIMP3 MP3_MPG123 FLAC_LIBFLAC FLAC_DRFLAC; do
+  mixer_formats+=("-DSDL2MIXER_$f=OFF")
+done
+PKG_CONFIG_PATH="$prefix/lib/pkgconfig" emcmake cmake -S "$mixer_src" -B "$work/build-mixer" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
+  -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+  -DSDL2MIXER_SAMPLES=OFF "${mixer_formats[@]}" -DSDL2MIXER_WAVE=ON \
+  -DSDL2MIXER_MOD=ON -DSDL2MIXER_MOD_MODPLUG=ON -DSDL2MIXER_MOD_MODPLUG_SHARED=OFF >"$work/mixer.log" 2>&1
+cmake --build "$work/build-mixer" -j"$jobs" >>"$work/mixer.log" 2>&1
+cmake --install "$work/build-mixer" >>"$work/mixer.log" 2>&1
+
+for lib in libSDL2.a libSDL2_mixer.a libmodplug.a; do
+  [ -f "$prefix/lib/$lib" ] || { echo "web-libs: $lib missing after the build (logs in $work)" >&2; exit 1; }
+done
+rm -rf "$work"
+touch "$stamp"
+echo "web-libs: done, in $prefix"
