@@ -9,17 +9,19 @@
 
 #include "platform/options.h"
 
-void WebShowAbout(const char* text) {
-  EM_ASM({ if (Module.oxtavelAbout) Module.oxtavelAbout(UTF8ToString($0)); }, text);
-}
+EM_JS(void, PageShowAbout, (const char* text), {
+  if (Module.oxtavelAbout) Module.oxtavelAbout(UTF8ToString(text));
+});
+EM_JS(void, PageGameEnded, (), {
+  if (Module.oxtavelEnded) Module.oxtavelEnded();
+});
+EM_JS(void, PageStore, (), {
+  if (Module.oxtavelStore) Module.oxtavelStore();
+});
 
-void WebGameEnded() {
-  EM_ASM({ if (Module.oxtavelEnded) Module.oxtavelEnded(); });
-}
-
-void WebStoreUserData() {
-  EM_ASM({ if (Module.oxtavelStore) Module.oxtavelStore(); });
-}
+void WebShowAbout(const char* text) { PageShowAbout(text); }
+void WebGameEnded() { PageGameEnded(); }
+void WebStoreUserData() { PageStore(); }
 
 // The game's state as one line of JSON (as the replay script's `state` prints it), for the page's
 // tests; the text lives until the next call.
