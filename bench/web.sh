@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The page's transfer size (each file as sent, and gzip -9), then bench/web.js in headless Chromium.
+# Usage: bench/web.sh   (after ./web --build-only and tools/web-test-deps.sh build-web/node)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+site=build-web/game
+total=0
+gztotal=0
+for f in index.html oxtavel.js oxtavel.wasm oxtavel.data; do
+  n=$(stat -c %s "$site/$f")
+  g=$(gzip -9 -c "$site/$f" | wc -c)
+  total=$((total + n)); gztotal=$((gztotal + g))
+  printf '%-14s %9d bytes, gzip -9 %9d\n' "$f" "$n" "$g"
+done
+printf '%-14s %9d bytes, gzip -9 %9d\n' "in all" "$total" "$gztotal"
+tmp=$(mktemp -d)
+python3 -u -m http.server --bind 127.0.0.1 --directory "$site" 0 >"$tmp/server.log" 2>&1 &
+server=$!
+trap 'kill $server 2>/dev/null; rm -rf "$tmp"' EXIT
+port=
+for _ in $(seq 100); do
+  port=$(sed -n 's/.* port \([0-9][0-9]*\) .*/\1/p' "$tmp/server.log" | head -1)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+NODE_PATH=build-web/node/node_modules node bench/web.js "http://127.0.0.1:$port/" "${SECONDS_PER_PHASE:-10}"
