@@ -39,9 +39,9 @@ function(oxtavel_web_page)
     -sDYNCALLS=1 "-sEXPORTED_RUNTIME_METHODS=['dynCall','ccall','UTF8ToString']"
     "-sEXPORTED_FUNCTIONS=['_main','_oxtavel_state']"
     -lidbfs.js
-    --pre-js ${page}/pre.js
-    --preload-file ${CMAKE_SOURCE_DIR}/assets/Sounds@/Sounds
-    --preload-file ${CMAKE_SOURCE_DIR}/assets/Musics@/Musics)
+    "SHELL:--pre-js ${page}/pre.js"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/Sounds@/Sounds"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/Musics@/Musics")
   set_property(TARGET oxtavel APPEND PROPERTY LINK_DEPENDS ${page}/pre.js)
   add_custom_command(TARGET oxtavel POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page}/index.html $<TARGET_FILE_DIR:oxtavel>/index.html)

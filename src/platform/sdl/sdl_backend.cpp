@@ -31,7 +31,7 @@ namespace {
 // drawing goes on every tick regardless.
 constexpr int kDefaultRefreshRate = 60;
 // The scale a window opens with when the player has chosen none: the largest that fits, up to this.
-constexpr int kDefaultMaxScale = 4;
+[[maybe_unused]] constexpr int kDefaultMaxScale = 4;  // not in the browser, where the page scales
 // Room kept below the usable screen height for the window's title bar.
 constexpr int kTitleBarRoom = 40;
 constexpr int kMaxScale = 8;

@@ -32,7 +32,7 @@ async function waitFor(probe, ms) {
 async function state(page) {
   return page.evaluate(() => {
     if (!window.Module || !Module.calledRun) return null;
-    return JSON.parse(Module.ccall('oxtavel_state', 'string', [], []));
+    return JSON.parse(UTF8ToString(Module._oxtavel_state()));
   });
 }
 
@@ -113,26 +113,29 @@ async function run(browser) {
   const game = await press(page, 'Enter', (s) => s.inMenu === 0 && s.mode === 0, 'Return starts a one-player game');
   if (!game) return;
 
-  // Lift the bottom-left piece, carry it up its column, let go: the computer answers.
+  // A finger lifts the bottom-left piece, carries it up its column and lets go: the computer answers.
   const from = await at(page, 16, 244);
   const to = await at(page, 16, 140);
-  await page.mouse.move(from.x, from.y);
-  await page.mouse.down();
-  await waitState(page, (s) => s.lifted === 1, 'a press on a piece lifts it');
-  await page.mouse.move(to.x, to.y, { steps: 4 });
-  await page.mouse.up();
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 1 }],
+  });
+  await touch('touchStart', from);
+  await waitState(page, (s) => s.lifted === 1, 'a touch on a piece lifts it');
+  for (let i = 1; i <= 4; ++i) await touch('touchMove', { x: from.x, y: from.y + ((to.y - from.y) * i) / 4 });
+  await touch('touchEnd', to);
   await waitState(page, (s) => s.board[4][0] === 'B' && s.board[8][0] === '.', 'the drag places it four rows up');
   await waitState(page, (s) => s.board[0] !== 'WWWWWWWWW' && s.lifted === 0, 'the computer answers');
 
   // Back to the menu; Setting, raise the level, back, Exit.
-  await press(page, 'x', (s) => s.inMenu === 1 && s.page === 0, 'X leaves the game');
+  await press(page, 'Escape', (s) => s.inMenu === 1 && s.page === 1, 'Escape leaves the game');
+  await press(page, 'Escape', (s) => s.page === 0 && s.item === 0, 'Escape goes back to the main page');
   await press(page, 'ArrowDown', (s) => s.item === 1, 'Down highlights Setting');
   await press(page, 'Enter', (s) => s.page === 4, 'Return opens Setting');
   const level = (await state(page)).level;
   const wanted = (level + 1) % 3;
   await press(page, 'Enter', (s) => s.level === wanted, `Return sets the level to ${wanted}`);
-  await press(page, 'ArrowUp', (s) => s.item === 3, 'Up highlights the way back');
-  await press(page, 'Enter', (s) => s.page === 0, 'Return goes back to the main page');
+  await press(page, 'Escape', (s) => s.page === 0 && s.item === 0, 'Escape goes back again');
   await press(page, 'ArrowUp', (s) => s.item === 3, 'Up highlights Exit');
   await page.keyboard.press('Enter');
   const ended = await waitFor(() => page.evaluate(() => document.body.dataset.state === 'ended'), 20000);
