@@ -29,11 +29,17 @@ async function waitFor(probe, ms) {
   }
 }
 
+// The game's state, or null while the page (re)loads.
 async function state(page) {
-  return page.evaluate(() => {
-    if (!window.Module || !Module.calledRun) return null;
-    return JSON.parse(UTF8ToString(Module._oxtavel_state()));
-  });
+  try {
+    return await page.evaluate(() => {
+      if (!window.Module || !Module.calledRun) return null;
+      return JSON.parse(UTF8ToString(Module._oxtavel_state()));
+    });
+  } catch (e) {
+    if (/context was destroyed|navigat/i.test(String(e))) return null;
+    throw e;
+  }
 }
 
 async function waitState(page, test, what, ms = 20000) {
@@ -141,8 +147,7 @@ async function run(browser) {
   const ended = await waitFor(() => page.evaluate(() => document.body.dataset.state === 'ended'), 20000);
   if (!ended) return fail('Exit did not bring up "Play again"');
   ok('Exit shows "Play again"');
-  await page.getByRole('button', { name: 'Play again' }).tap();
-  await page.waitForLoadState('load');
+  await Promise.all([page.waitForEvent('load'), page.getByRole('button', { name: 'Play again' }).tap()]);
   await waitState(page, (s) => s.inMenu === 1 && s.level === wanted, `the level ${wanted} is kept after the reload`,
                   90000);
   await context.close();
