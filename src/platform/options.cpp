@@ -190,7 +190,9 @@ static int StartReplay(ReplayScript script) {
 }
 
 int StartDevice() {
-  InstallQuitSignals();
+#ifndef __EMSCRIPTEN__
+  InstallQuitSignals();  // a page has no signals
+#endif
   SelectProfile(FindProfile(Options.device.c_str()));
   if (!Options.dataDir.empty()) SetDataDirectory(Options.dataDir);
   ReplayScript script;
