@@ -5,6 +5,8 @@
 #include <SDL.h>
 #ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#else
+#define IMG_GetError SDL_GetError  // as SDL_image has it; the browser build goes without
 #endif
 #include <sys/stat.h>
 

@@ -597,8 +597,8 @@ std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen) {
   }
   SDL_EnableScreenSaver();
   auto backend = std::make_unique<SdlBackend>(scale, fullscreen);
+  // Every browser tab is a game of its own: only the desktop looks for another instance.
 #ifndef __EMSCRIPTEN__
-  // Every browser tab is a game of its own.
   backend->ClaimInstance();
 #endif
   return backend;
