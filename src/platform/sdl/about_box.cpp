@@ -75,8 +75,11 @@ int RunAboutBoxProcess(const char* parentPid) {
     std::fprintf(stderr, "oxtavel: %s is for the game's own use\n", kAboutBoxOption);
     return 2;
   }
-  // The box goes with the game, however the game ends.
+  // The box goes with the game, however the game ends. (A page has no processes: the browser
+  // build shows the text on the page and never starts this one.)
+#ifndef __EMSCRIPTEN__
   prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
   if (getppid() != static_cast<pid_t>(parent)) return 1;
   return ShowAboutMessageBox() ? 0 : 1;
 }
