@@ -14,7 +14,6 @@ struct GXDisplayProperties {
   uint32_t ffFormat;
 };
 
-constexpr uint32_t kfLandscape = 0x08;
 constexpr uint32_t kfPalette = 0x10;
 constexpr uint32_t kfDirect = 0x20;
 constexpr uint32_t kfDirect555 = 0x40;

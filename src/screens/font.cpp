@@ -112,20 +112,3 @@ void DrawText(int32_t x, int32_t y, const char* text, int32_t alignment, int32_t
     pen += GlyphWidth[code];
   }
 }
-
-const char* NumberText(int32_t n) {
-  static const char* const kNumbers[40] = {
-      "0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13",
-      "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27",
-      "28", "29", "30", "31", "32", "33", "34", "35", "36", "37", "38", "39"};
-  if (n < 0 || n > 39) return "";
-  return kNumbers[n];
-}
-
-// Beyond 10^9 the product keeps the low 32 bits, as the handheld's multiplication did, without
-// signed overflow; from 10^32 on those bits are all zero, so the loop can stop there.
-int32_t PowerOfTen(int32_t n) {
-  uint32_t value = 1;
-  for (int32_t i = 0; i < n && value != 0; ++i) value *= 10;
-  return static_cast<int32_t>(value);
-}

@@ -18,10 +18,6 @@ void LoadFont();
 void BuildGlyphTables(const Image* strip);
 // alignment: 0 starts at x, 1 centres on x, 2 ends at x. y is the top of the 22-row line.
 void DrawText(int32_t x, int32_t y, const char* text, int32_t alignment, int32_t red, int32_t green, int32_t blue);
-// "0" ... "39" for 0-39; the empty string otherwise.
-const char* NumberText(int32_t n);
-// 10 to the power n; 1 for n <= 0.
-int32_t PowerOfTen(int32_t n);
 
 // Called with the arguments of every DrawText before the text is drawn; null unless a test wants
 // to read what a screen writes.

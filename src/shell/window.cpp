@@ -106,8 +106,6 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_PAINT:
       PaintCentredText(window, LoadStringResource(2));
       return 0;
-    case WM_SETTINGCHANGE:
-      return 0;
     case WM_KEYDOWN:
       HandleKeyDown(static_cast<int16_t>(wParam & 0xFFFF));
       return 0;

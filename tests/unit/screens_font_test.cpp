@@ -1,7 +1,6 @@
 // The bitmap font on the shipped strip: the measured tables, alignment, bytes without a glyph.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -163,22 +162,6 @@ TEST_F(FontTest, ColumnScanOfASmallStrip) {
   BuildGlyphTables(nullptr);
   for (int c = 0; c < 128; ++c) ASSERT_EQ(GlyphWidth[c], 0) << c;
   LoadFont();
-}
-
-TEST(NumberHelpers, TextsAndPowers) {
-  EXPECT_STREQ(NumberText(0), "0");
-  EXPECT_STREQ(NumberText(7), "7");
-  EXPECT_STREQ(NumberText(39), "39");
-  EXPECT_STREQ(NumberText(40), "");
-  EXPECT_STREQ(NumberText(-1), "");
-
-  struct Case {
-    int32_t n;
-    int32_t power;
-  };
-  const Case cases[] = {{0, 1},          {-3, 1}, {INT_MIN, 1}, {4, 10000}, {9, 1000000000},
-                        {10, 1410065408}, {32, 0}, {INT_MAX, 0}};
-  for (const Case& c : cases) EXPECT_EQ(PowerOfTen(c.n), c.power) << c.n;
 }
 
 }  // namespace
