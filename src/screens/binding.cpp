@@ -52,7 +52,7 @@ void ExitProgram() {
   StopMusic();
   BackBuffer.CopyFrom(Backdrop);
   ClearToBlack();
-  const int32_t y = LayoutOffset == 20 ? 42 : 92;
+  const int32_t y = SmallLayout() ? 42 : 92;
   BackBuffer.DrawImageBlended(ScreenWidth / 2 - 88, y, kPictureWidth, kSplashHeight, SplashImage, 0, kNoKey, 0, 0);
   PresentFrame();
   SaveSettings();

@@ -91,7 +91,7 @@ static const char* const kHelpLines[] = {
     "opponent\x92s pieces", "by catching them", "between 2 of yours.", "    The first player",
     "who has less than", "4 pieces looses."};
 
-static const MenuLayout& CurrentLayout() { return LayoutOffset == 20 ? kSmallLayout : kTallLayout; }
+static const MenuLayout& CurrentLayout() { return SmallLayout() ? kSmallLayout : kTallLayout; }
 
 static bool PageHasEntries() {
   return MenuPage == kMainPage || MenuPage == kPlayPage || MenuPage == kSettingsPage;

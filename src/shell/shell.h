@@ -17,6 +17,8 @@ extern HWND MainWindow;
 // Layout chosen at start-up.
 extern int32_t LayoutOffset;  // 20 on the 176 x 220 layout, else 0
 extern int32_t DisplayMode;
+// True on the small layout of the 176 x 220 screen (menus and pictures moved up).
+bool SmallLayout();
 
 // Pictures loaded at start-up and kept for the whole run.
 extern Image* SplashImage;

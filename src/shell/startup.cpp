@@ -43,6 +43,8 @@ static void Reload(Image** slot, int id) {
   *slot = LoadPicture(id);
 }
 
+bool SmallLayout() { return LayoutOffset == 20; }
+
 void ChooseLayout() {
   uint32_t width = DisplayBuffer.properties.cxWidth;
   uint32_t height = DisplayBuffer.properties.cyHeight;
@@ -58,7 +60,7 @@ void ChooseLayout() {
   } else if (height == 240) {
     ScreenHeight = 240;
   }
-  DisplayMode = RawFrameBufferMode ? 3 : LayoutOffset == 20 ? 1 : ScreenHeight == 240 ? 2 : 0;
+  DisplayMode = RawFrameBufferMode ? 3 : SmallLayout() ? 1 : ScreenHeight == 240 ? 2 : 0;
   BackBuffer.SetDisplayMode(DisplayMode);
   if (RawFrameBufferMode) QueryRawFrameBuffer(&RawFrameBuffer);
 }
@@ -97,7 +99,7 @@ int StartUp(HWND window) {
   BackBuffer.AllocateOffscreen();
   BackBuffer.CopyFrom(Backdrop);
   ClearToBlack();
-  BackBuffer.DrawImageBlended(ScreenWidth / 2 - 88, LayoutOffset == 20 ? 42 : 92, 176, 135, SplashImage, 0, kNoKey, 0,
+  BackBuffer.DrawImageBlended(ScreenWidth / 2 - 88, SmallLayout() ? 42 : 92, 176, 135, SplashImage, 0, kNoKey, 0,
                               0);
   PresentFrame();
 
