@@ -119,19 +119,26 @@ static bool TapInBand(const MenuLayout& layout, int32_t position) {
   return TapX >= 1 && TapX < kTapXLimit && TapY >= top && TapY <= top + kBandHeight;
 }
 
-// The planks, and the test of a waiting tap against them: the first band that holds the tap takes it.
+// A waiting tap against the entries' bands: the first band that holds it highlights its entry,
+// clicks, and has the entry activated by the next message.
+static void TakeTapOnPlanks() {
+  const MenuLayout& layout = CurrentLayout();
+  for (int32_t i = 0; i < kEntries; ++i) {
+    if (!PageHasEntry(i) || !TapInBand(layout, i)) continue;
+    PendingActivate = 1;
+    MenuItem = i;
+    PlayMenuSound();
+    TapX = 0;
+  }
+}
+
+// The planks, the highlighted one on top.
 static void DrawPlanks() {
   const MenuLayout& layout = CurrentLayout();
   for (int32_t i = 0; i < kEntries; ++i) {
     if (!PageHasEntry(i)) continue;
     BackBuffer.DrawImageKeyed(0, layout.plankTop[i], layout.itemWidth, layout.plankHeight, ItemPlank,
                               SpriteKeyColour, 0, layout.plankSourceRow);
-    if (TapInBand(layout, i)) {
-      PendingActivate = 1;
-      MenuItem = i;
-      PlayMenuSound();
-      TapX = 0;
-    }
   }
   if (MenuItem >= 0 && MenuItem < kEntries) {
     BackBuffer.DrawImageKeyed(0, layout.plankTop[MenuItem], layout.selectedWidth, layout.plankHeight, SelectedPlank,
@@ -166,14 +173,17 @@ static void DrawEntryTexts() {
   for (int32_t i = 0; i < kEntries; ++i) {
     if (!PageHasEntry(i)) continue;
     DrawLine(i == MenuItem ? kSelectedLabelX : kLabelX, layout.labelTop[i], Label(i), 0, kLabelColour);
-    // A key press leaves the level one step outside 0-2; it wraps once its label has been drawn,
-    // so a value of -1 or 3 shows no label for that one frame.
-    if (MenuPage == kSettingsPage && i == 0) DifficultyLevel = (DifficultyLevel % 3 + 3) % 3;
   }
   if (const char* const* lines = Explanation()) {
     DrawLine(ScreenWidth / 2, layout.explanationTop[0], lines[0], 1, kTextColour);
     DrawLine(ScreenWidth / 2, layout.explanationTop[1], lines[1], 1, kTextColour);
   }
+}
+
+// A key press leaves the level one step outside 0-2; it wraps once its label has been drawn, so
+// a value of -1 or 3 shows no label for that one frame.
+static void WrapDifficultyLevel() {
+  if (MenuPage == kSettingsPage) DifficultyLevel = (DifficultyLevel % 3 + 3) % 3;
 }
 
 static void DrawHelpText() {
@@ -189,8 +199,10 @@ void MenuFrame() {
   BackBuffer.CopyFrom(Backdrop);
   DrawBackground();
   if (PageHasEntries()) {
+    TakeTapOnPlanks();
     DrawPlanks();
     DrawEntryTexts();
+    WrapDifficultyLevel();
   } else if (MenuPage == kHelpPage) {
     DrawHelpText();
   }
