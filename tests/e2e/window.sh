@@ -25,7 +25,7 @@ for n in $(seq 90 140); do
   [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
   Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+  for _ in $(seq 200); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
   [ -e /tmp/.X11-unix/X$n ] && break
   kill $xvfb_pid 2>/dev/null; xvfb_pid=
 done
@@ -37,7 +37,8 @@ unset SDL_VIDEODRIVER
 # Waits for the game's window and sets $wid; fails the test if none comes.
 find_window() {
   wid=
-  for _ in $(seq 100); do
+  # A loaded machine may take many seconds to bring a sanitizer build's window up.
+  for _ in $(seq 600); do
     wid=$(xdotool search --name '^PocketOxtavel$' 2>/dev/null | head -1)
     [ -n "$wid" ] && break
     sleep 0.1
@@ -47,10 +48,33 @@ find_window() {
 }
 
 mkdir -p "$tmp/data" "$tmp/live" "$tmp/ref"
+
+# The same input, headless, first: the live screenshots are checked against these frames.
+{
+  echo "seed 7"; echo "tick 2"; echo "shot $tmp/ref/main.png"
+  echo "key START"; echo "tick 2"; echo "shot $tmp/ref/play.png"
+  echo "key START"; echo "tick 2"
+  echo "press 16 244"; echo "tick 2"; echo "drag 16 140"; echo "tick 2"; echo "release 16 140"; echo "tick 2"
+  for i in $(seq 30); do echo "tick 10"; echo "shot $tmp/ref/game$i.png"; done
+  echo "key B"; echo "tick 2"; echo "shot $tmp/ref/back.png"
+} >"$tmp/same.txt"
+"$bin" --headless --data-dir "$tmp/ref" --script "$tmp/same.txt" >/dev/null 2>"$tmp/headless.log" \
+  || { echo "FAIL: headless run"; cat "$tmp/headless.log"; fail=1; }
+
 "$bin" --scale $scale --seed 7 --data-dir "$tmp/data" >"$tmp/game.log" 2>&1 &
 game_pid=$!
 find_window "$tmp/game.log"
-shot() { import -window "$wid" "$tmp/live/$1.png"; }
+# Takes screenshots until one equals a headless frame (a loaded machine may draw late); the
+# last one is compared once more so a mismatch says what differed.
+shot() {
+  local name=$1; shift
+  for _ in $(seq 60); do
+    import -window "$wid" "$tmp/live/$name.png"
+    "$framecmp" "$tmp/live/$name.png" $scale "$@" >/dev/null 2>&1 && return 0
+    sleep 0.25
+  done
+  "$framecmp" "$tmp/live/$name.png" $scale "$@" || fail=1
+}
 key() { xdotool key --window "$wid" "$@"; sleep 0.4; }
 
 # A second start on the same display finds the first, brings it forward and exits 0.
@@ -59,19 +83,19 @@ code=$?
 [ $code = 0 ] && kill -0 $game_pid 2>/dev/null && echo "ok: second start exits 0, the first runs on" \
   || { echo "FAIL: second start: exit $code"; cat "$tmp/second.log"; fail=1; }
 
-shot main
+shot main "$tmp/ref/main.png"
 key Return
-shot play
+shot play "$tmp/ref/play.png"
 key Return
 xdotool mousemove --window "$wid" $((16 * scale)) $((244 * scale)) mousedown 1; sleep 0.3
 xdotool mousemove --window "$wid" $((16 * scale)) $((140 * scale)); sleep 0.3
 xdotool mouseup 1; sleep 0.5
-shot game
+shot game "$tmp"/ref/game*.png
 key x
-shot back
+shot back "$tmp/ref/back.png"
 key Left Down Down Down
 key Return
-for _ in $(seq 60); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 $game_pid 2>/dev/null; then echo "FAIL: the game did not end after Exit"; fail=1; else
   wait $game_pid; code=$?; game_pid=
   [ $code = 0 ] && echo "ok: Exit ends the game with code 0" || { echo "FAIL: exit code $code"; fail=1; }
@@ -90,26 +114,11 @@ key Down
 key Return
 key Return
 kill -TERM $game_pid
-for _ in $(seq 50); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
 wait $game_pid; code=$?; game_pid=
 [ $code = 0 ] && echo "ok: SIGTERM ends the game with code 0" || { echo "FAIL: SIGTERM exit code $code"; fail=1; }
 [ "$(cat "$tmp/data2/record.dat" 2>/dev/null)" = 00001 ] && echo "ok: SIGTERM saved the changed level" \
   || { echo "FAIL: record.dat after SIGTERM: '$(cat "$tmp/data2/record.dat" 2>/dev/null)'"; fail=1; }
 
-# The same input, headless.
-{
-  echo "seed 7"; echo "tick 2"; echo "shot $tmp/ref/main.png"
-  echo "key START"; echo "tick 2"; echo "shot $tmp/ref/play.png"
-  echo "key START"; echo "tick 2"
-  echo "press 16 244"; echo "tick 2"; echo "drag 16 140"; echo "tick 2"; echo "release 16 140"; echo "tick 2"
-  for i in $(seq 30); do echo "tick 10"; echo "shot $tmp/ref/game$i.png"; done
-  echo "key B"; echo "tick 2"; echo "shot $tmp/ref/back.png"
-} >"$tmp/same.txt"
-"$bin" --headless --data-dir "$tmp/ref" --script "$tmp/same.txt" >/dev/null 2>"$tmp/headless.log" \
-  || { echo "FAIL: headless run"; cat "$tmp/headless.log"; fail=1; }
-for name in main play back; do
-  "$framecmp" "$tmp/live/$name.png" $scale "$tmp/ref/$name.png" || fail=1
-done
-"$framecmp" "$tmp/live/game.png" $scale "$tmp"/ref/game*.png || fail=1
 [ $fail = 0 ] && echo "window test passed"
 exit $fail
