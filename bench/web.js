@@ -1,5 +1,5 @@
 // Times the page in headless Chromium: navigation to the first menu frame, and the CPU a still
-// menu costs (every Chromium process together, as a share of one core).
+// menu costs (every Chromium process together, as a share of one core), with and without sound.
 // Usage: node web.js URL [SECONDS]   (playwright-core on NODE_PATH)
 'use strict';
 const fs = require('fs');
@@ -10,7 +10,7 @@ const seconds = Number(secondsArg || 10);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const hz = 100;  // USER_HZ on Linux
 
-// CPU ticks of a process and all of its descendants.
+// CPU ticks of every descendant of a process (not the process itself).
 function treeTicks(root) {
   const parent = new Map();
   const ticks = new Map();
@@ -25,7 +25,7 @@ function treeTicks(root) {
   }
   let sum = 0;
   for (const [pid, t] of ticks) {
-    for (let p = pid; p; p = parent.get(p)) {
+    for (let p = parent.get(pid); p; p = parent.get(p)) {
       if (p === root) { sum += t; break; }
     }
   }
@@ -65,10 +65,15 @@ async function firstMenuFrame(page) {
   await page.goto(url);
   const t = await firstMenuFrame(page);
   console.log(`navigation to the first menu frame: ${Math.round(t)} ms`);
-  const root = browser.process().pid;
-  const a = treeTicks(root);
-  await sleep(seconds * 1000);
-  const b = treeTicks(root);
-  console.log(`still main menu: ${((100 * (b - a)) / hz / seconds).toFixed(1)}% of one core (all Chromium processes)`);
+  const root = process.pid;  // Chromium runs as this script's child
+  const share = async () => {
+    const a = treeTicks(root);
+    await sleep(seconds * 1000);
+    return ((100 * (treeTicks(root) - a)) / hz / seconds).toFixed(1);
+  };
+  console.log(`still main menu: ${await share()}% of one core (all Chromium processes)`);
+  // The same with the page's sound stopped: what the music's mixing costs.
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  console.log(`still main menu, sound suspended: ${await share()}% of one core`);
   await browser.close();
 })();

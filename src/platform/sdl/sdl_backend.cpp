@@ -285,10 +285,18 @@ class SdlBackend : public Backend {
       if (dirty_) wait = std::min<int32_t>(wait, static_cast<int32_t>(lastPresent_ + presentInterval_ - now));
       SDL_Event ev;
       bool posted = false;
+#ifdef __EMSCRIPTEN__
+      // In a page SDL's wait wakes every millisecond, each time a trip through the browser's
+      // event loop; one sleep of at most a frame's time, then the input that came, costs half
+      // the CPU of a still menu.
+      SDL_Delay(static_cast<uint32_t>(std::clamp<int32_t>(wait, 1, 16)));
+      while (SDL_PollEvent(&ev)) posted |= Translate(ev);
+#else
       if (SDL_WaitEventTimeout(&ev, std::max<int32_t>(wait, 1))) {
         posted |= Translate(ev);
         while (SDL_PollEvent(&ev)) posted |= Translate(ev);
       }
+#endif
       AnswerOtherInstances();
       // A quit signal woke the wait (or came during it): GetMessage turns it into the desktop's quit.
       if (posted || QuitSignalPending()) return false;
