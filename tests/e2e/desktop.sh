@@ -22,19 +22,9 @@ fail=0
 ok() { echo "ok: $1"; }
 bad() { echo "FAIL: $1"; fail=1; }
 
-for n in $(seq 150 200); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-  # Keys are held a moment below; on a loaded machine that must not turn into auto-repeat.
-  Xvfb :$n -screen 0 1024x768x24 -nolisten tcp -ardelay 30000 >"$tmp/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-  [ -e /tmp/.X11-unix/X$n ] && break
-  kill $xvfb_pid 2>/dev/null; xvfb_pid=
-done
-[ -n "$xvfb_pid" ] || { echo "FAIL: cannot start Xvfb"; exit 1; }
-export DISPLAY=:$n
-export SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER
+# Keys are held a moment below; on a loaded machine that must not turn into auto-repeat.
+. "$(dirname "$0")/lib/xvfb.sh"
+start_xvfb 150 200 -ardelay 30000
 
 # Starts the game with the given options and waits for its window ($wid).
 start() {

@@ -21,18 +21,8 @@ fail=0
 scale=2
 
 # A display of our own, so tests can run beside a desktop.
-for n in $(seq 90 140); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-  Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 200); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-  [ -e /tmp/.X11-unix/X$n ] && break
-  kill $xvfb_pid 2>/dev/null; xvfb_pid=
-done
-[ -n "$xvfb_pid" ] || { echo "FAIL: cannot start Xvfb"; exit 1; }
-export DISPLAY=:$n
-export SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER
+. "$(dirname "$0")/lib/xvfb.sh"
+start_xvfb 90 140
 
 # Waits for the game's window and sets $wid; fails the test if none comes.
 find_window() {
