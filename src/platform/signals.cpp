@@ -1,13 +1,49 @@
 // The desktop's polite requests to end (hang-up, interrupt, terminate): noted, then handled in the loop.
 #include "platform/signals.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <initializer_list>
+#include <thread>
 
 // Set by the handler, taken by the message loop, which saves the settings on the main thread.
 static volatile sig_atomic_t QuitSignalled = 0;
 
-static void NoteQuit(int) { QuitSignalled = 1; }
+// The handler writes a byte here (all it may safely do besides the flag); the waker thread reads it.
+static int WakePipe[2] = {-1, -1};
+// What the waker thread calls for each signal, or null.
+static std::atomic<void (*)()> Waker{nullptr};
+
+static void NoteQuit(int) {
+  const int saved = errno;
+  QuitSignalled = 1;
+  if (WakePipe[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] ssize_t n = write(WakePipe[1], &byte, 1);
+  }
+  errno = saved;
+}
+
+static void RunWaker() {
+  char byte;
+  while (read(WakePipe[0], &byte, 1) > 0 || errno == EINTR) {
+    if (void (*wake)() = Waker.load()) wake();
+  }
+}
+
+void SetQuitSignalWaker(void (*wake)()) {
+  Waker.store(wake);
+  if (!wake || WakePipe[0] >= 0) return;
+  if (pipe2(WakePipe, O_CLOEXEC) != 0) return;
+  // A full pipe must never block the handler: one waiting byte is enough to wake the thread.
+  fcntl(WakePipe[1], F_SETFL, O_NONBLOCK);
+  // The thread lives as long as the process and ends with it.
+  std::thread(RunWaker).detach();
+}
 
 void InstallQuitSignals() {
   struct sigaction action = {};

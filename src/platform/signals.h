@@ -8,3 +8,6 @@ void InstallQuitSignals();
 bool TakeQuitSignal();
 // True while a signal's request waits to be taken (for waits that must end early).
 bool QuitSignalPending();
+// Calls `wake` on a thread of its own each time such a signal arrives, so that a wait which a
+// signal cannot cut short (a library that restarts its own poll) ends at once. Null stops it.
+void SetQuitSignalWaker(void (*wake)());

@@ -118,6 +118,9 @@ class SdlBackend : public Backend {
   }
 
   ~SdlBackend() override {
+#ifndef __EMSCRIPTEN__
+    SetQuitSignalWaker(nullptr);
+#endif
     CloseWindow();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
@@ -605,6 +608,15 @@ std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen) {
   }
   SDL_EnableScreenSaver();
   auto backend = std::make_unique<SdlBackend>(scale, fullscreen);
+#ifndef __EMSCRIPTEN__
+  // SDL's wait restarts its poll when a signal interrupts it; an event of our own ends the wait,
+  // so a quit signal is acted on at once rather than at the next timer.
+  SetQuitSignalWaker([] {
+    SDL_Event wake = {};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+  });
+#endif
   // Every browser tab is a game of its own: only the desktop looks for another instance.
 #ifndef __EMSCRIPTEN__
   backend->ClaimInstance();
