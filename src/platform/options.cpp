@@ -228,6 +228,19 @@ int StopDevice() {
   return written ? 0 : 1;
 }
 
+#ifndef __EMSCRIPTEN__
+void ExitDevice(int code) {
+  bool written = StopRecording();
+  if (Replay) written &= Replay->Finish();
+  RemovePrivateDataFolder();
+  if (code == 0 && !written) code = 1;
+  // The settings are saved by now. Tearing down the window, the renderer and SDL's threads one by
+  // one costs tens of milliseconds that the player waits for; the system frees all of it at once.
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
+#endif
+
 uint32_t SeedForRun() {
   const uint32_t seed = Options.hasSeed ? Options.seed : GetTickCount();
   RecordSeed(seed);

@@ -28,6 +28,10 @@ int StartDevice();
 // own settings folder. Returns 0, or 1 when an output asked for (the recording, a replay's state
 // lines, frames or figure) could not be written; each failure was said on stderr.
 int StopDevice();
+// Ends the process at once after a run: finishes the recording and the replay's outputs, removes
+// the replay's private folder and exits with `code` (1 when an output failed and `code` is 0),
+// leaving the window and the sound device for the system to free.
+[[noreturn]] void ExitDevice(int code);
 // The seed of this run: --seed, the script's, or else the tick count now; the recording keeps it.
 uint32_t SeedForRun();
 // The game's state as one line of JSON, for the replay script's `state` command.

@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
   SetSettingsReporter(SettingsDigits);
   rc = GameMain();
   // A failed output (a recording, a replay's frame) ends the run non-zero even when the game did not.
+#ifdef __EMSCRIPTEN__
   const int stopped = StopDevice();
   return rc != 0 ? rc : stopped;
+#else
+  ExitDevice(rc);
+#endif
 }
