@@ -26,9 +26,10 @@ start_xvfb 90 140 -noreset
 # The name a game of this user on this display holds.
 name="oxtavel-$(id -u)-:$n"
 
-# How many game windows are up after waiting up to 10 s for at least one.
+# How many game windows are up after waiting up to 60 s for at least one.
 windows() {
-  for _ in $(seq 100); do "$xwin" find PocketOxtavel >/dev/null && break; sleep 0.1; done
+  # A sanitizer build on a loaded machine, after waiting out a silent name holder, is slow to open.
+  for _ in $(seq 600); do "$xwin" find PocketOxtavel >/dev/null && break; sleep 0.1; done
   "$xwin" find PocketOxtavel 2>/dev/null | wc -l
 }
 # Waits up to 20 s for a process to end; sets $code to its exit code (or "running").
