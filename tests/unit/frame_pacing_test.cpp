@@ -11,24 +11,17 @@
 #include "shell/frames_busy.h"
 #include "shell/input.h"
 #include "shell/shell.h"
+#include "test_support.h"
 
 namespace {
 
 // Answers every wait with a due timer and notes the period it was asked to wait for.
-class PacingBackend : public Backend {
+class PacingBackend : public QuietBackend {
  public:
-  bool OpenWindow(const char*, int, int) override { return true; }
-  void CloseWindow() override {}
-  void ShowFrame(const uint16_t*, int, int, bool) override {}
   bool WaitForWork(bool, uint32_t period) override {
     periods.push_back(period);
     return true;
   }
-  uint32_t Ticks() override { return 1000; }
-  void Sleep(uint32_t) override {}
-  void PaintText(const char*) override {}
-  int AboutBox() override { return 1; }
-  bool OtherInstanceRunning() const override { return false; }
   std::vector<uint32_t> periods;
 };
 

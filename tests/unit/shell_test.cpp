@@ -17,11 +17,8 @@
 namespace {
 
 // A back end that answers the timer each time it is asked, and posts one key on the first wait.
-class ScriptedBackend : public Backend {
+class ScriptedBackend : public QuietBackend {
  public:
-  bool OpenWindow(const char*, int, int) override { return true; }
-  void CloseWindow() override {}
-  void ShowFrame(const uint16_t*, int, int, bool) override {}
   bool WaitForWork(bool, uint32_t) override {
     ++waits;
     if (waits == 1) {
@@ -30,11 +27,6 @@ class ScriptedBackend : public Backend {
     }
     return true;
   }
-  uint32_t Ticks() override { return 1000; }
-  void Sleep(uint32_t) override {}
-  void PaintText(const char*) override {}
-  int AboutBox() override { return 1; }
-  bool OtherInstanceRunning() const override { return false; }
   int waits = 0;
 };
 
