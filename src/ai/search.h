@@ -41,6 +41,9 @@ extern uint64_t CaptureCountCalls;
 
 // Depth 0: writes the chosen move to SelectedRow/Col (start) and CursorRow/Col (destination)
 // and returns 0, or returns kNoMove. Depths 1 and 2: the best capture count, or kNoMoveScore.
+// While it searches, every depth shows the candidate it is scoring in those same fields, since
+// CountCaptures reads the landing cell from the cursor; nothing is drawn meanwhile, and depth 0
+// writes its choice last.
 int32_t ChooseComputerMove(int32_t depth);
 // Removes what the move that ended on the cursor captures on SearchBoards[depth]; returns the count.
 int32_t CountCaptures(int32_t depth);

@@ -1,4 +1,4 @@
-// The turn controller: one game frame per tick, the player's requests, the stylus on the board.
+// The turn controller: one game frame per tick, the player's requests, the stylus on board cells.
 #include "game/turn.h"
 
 #include "ai/search.h"

@@ -1,4 +1,5 @@
-// The turn controller: one game frame per tick, the player's requests, the stylus on the board.
+// The turn controller: one game frame per tick, the player's requests, the stylus on board cells.
+// It knows cells, not pixels or screens: the shell hands it the function that draws a frame.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gfx/layout.h"
+
 // Logical screen size every blit clips against; 176 x 220 or 240 x 240 on the smaller screens.
 int32_t ScreenWidth = 240;
 int32_t ScreenHeight = 320;
@@ -39,14 +41,10 @@ void STGapiBuffer::ReadGeometry() {
   properties = GXGetDisplayProperties();
   // Only the raw frame buffer's width matters here; a device without one leaves the record at zero.
   QueryRawFrameBuffer(&RawFrameBuffer);
-  const bool raw240 = RawFrameBuffer.cxPixels == 240;
-
-  if (properties.cxWidth == 176 && !raw240) {
-    ScreenWidth = 176;
-    ScreenHeight = 220;
-  }
-  if (properties.cxWidth == 240 && properties.cyHeight == 240) ScreenHeight = 240;
-  if (properties.cxWidth == 176 && raw240) {
+  const ScreenLayout layout = DecideLayout(properties, RawFrameBuffer);
+  ScreenWidth = layout.width;
+  ScreenHeight = layout.height;
+  if (layout.displayMode == kRawFrameBufferMode) {
     // The picture goes out through the raw frame buffer in full 240-pixel rows, whatever the
     // display API says about its own smaller screen.
     xPitch = 1;
@@ -74,11 +72,10 @@ void STGapiBuffer::ReadGeometry() {
 }
 
 void STGapiBuffer::SetDisplayMode(int mode) {
-  if (mode == 1) {
-    ScreenWidth = 176;
-    ScreenHeight = 220;
-  } else if (mode == 2) {
-    ScreenHeight = 240;
+  // The small and the short layouts narrow the screen; the other two keep the 240 x 320 it has.
+  if (mode == kSmallMode || mode == kShortMode) {
+    ScreenWidth = kLayouts[mode].width;
+    ScreenHeight = kLayouts[mode].height;
   }
 }
 

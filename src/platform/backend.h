@@ -1,4 +1,5 @@
-// The seam between the device layer and its two back ends: the SDL window and the headless runner.
+// The seam between the device core and its back ends: the SDL window (on the desktop and in the
+// browser page) and the headless clock that the replay driver runs. Nothing of the game lies below it.
 #pragma once
 
 #include <cstdint>

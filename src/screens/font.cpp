@@ -1,9 +1,10 @@
-// The bitmap font: loading and measuring the glyph strip, drawing text with it, two number helpers.
+// The bitmap font: loading and measuring the glyph strip, and drawing text with it.
 #include "screens/font.h"
 
 #include <cstring>
 
 #include "platform/resources.h"
+#include "resource_ids.h"
 
 // The font strip (bitmap 254), 1770 x 22; null until the first LoadFont, or when it failed.
 Image* FontImage = nullptr;
@@ -14,7 +15,6 @@ int32_t GlyphWidth[128];
 // Sees every DrawText request; null in the game.
 TextObserverFunction TextObserver = nullptr;
 
-static constexpr int kFontResource = 254;
 static constexpr int32_t kFirstSlot = 32;  // the strip's first run lands here and is replaced by the space
 static constexpr int32_t kSlots = 128;
 static constexpr int32_t kSpaceStart = 1212;
@@ -67,7 +67,7 @@ void BuildGlyphTables(const Image* strip) {
 
 void LoadFont() {
   ReleaseImage(FontImage);
-  HBITMAP bitmap = LoadBitmapResource(kFontResource);
+  HBITMAP bitmap = LoadBitmapResource(resource_id::kFontStrip);
   FontImage = BackBuffer.ImageFromBitmap(bitmap);
   DeleteBitmap(bitmap);
   BuildGlyphTables(FontImage);

@@ -1,4 +1,7 @@
 // Process entry: the device's command line, then the game.
+#include <cstdio>
+#include <string>
+
 #include "gfx/STGapiBuffer.h"
 #include "platform/options.h"
 #include "shell/frames_busy.h"
@@ -9,6 +12,13 @@
 int main(int argc, char** argv) {
   int rc = ParseCommandLine(argc, argv);
   if (rc >= 0) return rc;
+  // A profile whose screen cannot hold its layout's picture would have every frame written past
+  // the end of the device's frame buffer: it is refused before a window opens.
+  const std::string problem = DeviceProblem();
+  if (!problem.empty()) {
+    std::fprintf(stderr, "oxtavel: %s\n", problem.c_str());
+    return 2;
+  }
   rc = StartDevice();
   if (rc >= 0) return rc;
   // The buffers read the display's geometry; the profile is known only now.

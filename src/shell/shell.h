@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "gfx/STGapiBuffer.h"
 #include "platform/device.h"
@@ -48,3 +49,6 @@ void ShutDown();
 void LoadPictures();
 // Chooses the layout from what the display reports: ScreenWidth/Height, LayoutOffset, RawFrameBufferMode, DisplayMode.
 void ChooseLayout();
+// Empty when the chosen device profile can show the picture its layout draws; otherwise one
+// sentence naming the profile and what is wrong. Asked before the device opens anything.
+std::string DeviceProblem();

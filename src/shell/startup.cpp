@@ -1,7 +1,10 @@
 // Start-up and shutdown: the layout, the display, the splash, the pictures, font, sound and settings.
 #include "audio/audio.h"
+#include "gfx/layout.h"
 #include "platform/options.h"
+#include "platform/profile.h"
 #include "platform/resources.h"
+#include "resource_ids.h"
 #include "screens/binding.h"
 #include "screens/font.h"
 #include "screens/menu.h"
@@ -10,7 +13,7 @@
 
 // 20 on the 176 x 220 layout, 0 on every other.
 int32_t LayoutOffset = 0;
-// The layout number handed to SetDisplayMode: 3 raw frame buffer, 1 small, 2 height 240, else 0.
+// The layout number handed to SetDisplayMode (gfx/layout.h): 3 raw frame buffer, 1 small, 2 height 240, else 0.
 int32_t DisplayMode = 0;
 
 // Pictures kept for the whole run.
@@ -46,35 +49,33 @@ static void Reload(Image** slot, int id) {
 bool SmallLayout() { return LayoutOffset == 20; }
 
 void ChooseLayout() {
-  uint32_t width = DisplayBuffer.properties.cxWidth;
-  uint32_t height = DisplayBuffer.properties.cyHeight;
   QueryRawFrameBuffer(&RawFrameBuffer);
-  RawFrameBufferMode = 0;
-  LayoutOffset = 0;
-  if (width == 176 && RawFrameBuffer.cxPixels == 240) {
-    RawFrameBufferMode = 1;
-  } else if (width == 176) {
-    ScreenWidth = 176;
-    ScreenHeight = 220;
-    LayoutOffset = 20;
-  } else if (height == 240) {
-    ScreenHeight = 240;
-  }
-  DisplayMode = RawFrameBufferMode ? 3 : SmallLayout() ? 1 : ScreenHeight == 240 ? 2 : 0;
+  const ScreenLayout layout = DecideLayout(DisplayBuffer.properties, RawFrameBuffer);
+  DisplayMode = layout.displayMode;
+  RawFrameBufferMode = DisplayMode == kRawFrameBufferMode ? 1 : 0;
+  LayoutOffset = DisplayMode == kSmallMode ? 20 : 0;
   BackBuffer.SetDisplayMode(DisplayMode);
   if (RawFrameBufferMode) QueryRawFrameBuffer(&RawFrameBuffer);
 }
 
+std::string DeviceProblem() {
+  RawFrameBufferInfo raw = {};
+  QueryRawFrameBuffer(&raw);
+  const std::string problem = LayoutProblem(GXGetDisplayProperties(), raw);
+  if (problem.empty()) return problem;
+  return std::string("the ") + CurrentProfile().name + " device cannot show the game: " + problem;
+}
+
 void LoadPictures() {
-  Reload(&LogoStrip, 253);
-  Reload(&BindingImage, 204);
-  Reload(&TextureImage, 247);
-  Reload(&BottomBar, 248);
-  Reload(&TitleBanner, 249);
-  Reload(&ItemPlank, 250);
-  Reload(&SelectedPlank, 251);
-  Reload(&BoardImage, 336);
-  Reload(&PieceSheet, 337);
+  Reload(&LogoStrip, resource_id::kLogoStrip);
+  Reload(&BindingImage, resource_id::kBindingPicture);
+  Reload(&TextureImage, resource_id::kTexture);
+  Reload(&BottomBar, resource_id::kBottomBar);
+  Reload(&TitleBanner, resource_id::kTitleBanner);
+  Reload(&ItemPlank, resource_id::kItemPlank);
+  Reload(&SelectedPlank, resource_id::kSelectedPlank);
+  Reload(&BoardImage, resource_id::kBoard);
+  Reload(&PieceSheet, resource_id::kPieceSheet);
   SpriteKeyColour = BackBuffer.ColorFromRGB(0x800080);
   LoadFont();
 }
@@ -89,13 +90,13 @@ int StartUp(HWND window) {
   DefaultKeys = GXGetDefaultKeys(GX_NORMALKEYS);
 
   // The black backdrop every frame starts from.
-  Image* black = LoadPicture(308);
+  Image* black = LoadPicture(resource_id::kBlackBackdrop);
   Backdrop.AllocateOffscreen();
   Backdrop.DrawImage(0, 0, ScreenWidth, ScreenHeight, black, 0, 0);
   ReleaseImage(black);
 
   // The splash goes up before the rest loads, so the screen shows something at once.
-  Reload(&SplashImage, 302);
+  Reload(&SplashImage, resource_id::kSplash);
   BackBuffer.AllocateOffscreen();
   BackBuffer.CopyFrom(Backdrop);
   ClearToBlack();

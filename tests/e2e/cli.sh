@@ -77,6 +77,19 @@ if [ $code -ne 0 ] && grep -q "no display" "$tmp/out"; then echo "ok: no display
 printf 'tick\nstate\n' >"$tmp/s.txt"
 out=$("$bin" --headless --data-dir "$tmp" --script "$tmp/s.txt")
 case "$out" in *'"inMenu":1'*'"page":0'*) echo "ok: state line" ;; *) echo "FAIL: state line: $out"; fail=1 ;; esac
+# Every device profile the help lists starts headless, shows the main menu, plays into a game and
+# leaves with exit 0.
+profiles=$("$bin" --help | sed -n 's/.*--device PROFILE *emulated handheld: \(.*\) (default.*/\1/p' | tr -d ,)
+[ -n "$profiles" ] || { echo "FAIL: --help lists no device profiles"; fail=1; }
+printf 'tick 2\nkey START\ntick\nkey START\ntick 2\nstate\nkey B\ntick\nstate\n' >"$tmp/profile.txt"
+for profile in $profiles; do
+  out=$("$bin" --headless --device "$profile" --data-dir "$tmp" --script "$tmp/profile.txt" 2>"$tmp/err")
+  code=$?
+  case "$code $out" in
+    '0 '*'"inMenu":0'*'"inMenu":1'*) echo "ok: $profile starts, plays and returns to the menu" ;;
+    *) echo "FAIL: $profile: exit $code: $out"; cat "$tmp/err"; fail=1 ;;
+  esac
+done
 printf 'tick 200\nkey START\ntick 100\n' >"$tmp/demo.txt"
 out=$("$bin" --headless --timedemo --data-dir "$tmp" --script "$tmp/demo.txt")
 case "$out" in *"frames per second"*) echo "ok: timedemo: $out" ;; *) echo "FAIL: timedemo printed: $out"; fail=1 ;; esac

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "game/state.h"
 #include "gfx/STGapiBuffer.h"
+#include "gfx/layout.h"
 #include "platform/device.h"
 #include "platform/gx.h"
 #include "platform/profile.h"
@@ -118,4 +120,69 @@ TEST(StartUp, EveryScreenRunsWithNoPicturesAtAll) {
   // The title, planks and texture are missing; the font comes back at every page switch, so only
   // text may stand on the black backdrop. Above the first label there is none.
   for (int i = 0; i < w * 70; ++i) ASSERT_EQ(frame[i], 0) << "at " << i % w << "," << i / w;
+}
+
+// Displays no model of the table has. A landscape 320 x 240 display gets the 240 x 240 layout
+// and runs in its left part; displays too small for their layout's picture, or not 16 bits a
+// pixel, are refused with the profile's name before anything opens.
+TEST(StartUp, DisplaysOffTheTableRunInALayoutThatFitsOrAreRefused) {
+  struct Case {
+    DeviceProfile profile;
+    int displayMode, width, height;
+    const char* problem;  // null when the device runs
+  };
+  // Kept for the whole run: the device keeps each model's memory by the profile's address.
+  static const Case cases[] = {
+      {{"320x240-landscape", {320, 240, 2, 640, 16, kfDirect565 | kfDirect}, false, 0, 0, 0, 0}, 2, 240, 240,
+       nullptr},
+      {{"480x640", {480, 640, 2, 960, 16, kfDirect565 | kfDirect}, false, 0, 0, 0, 0}, 0, 240, 320, nullptr},
+      {{"176x176", {176, 176, 2, 352, 16, kfDirect565 | kfDirect}, false, 0, 0, 0, 0}, 1, 176, 220,
+       "the 176x176 device cannot show the game: its display (176 x 176) is smaller than the 176 x 220 picture"},
+      {{"128x160", {128, 160, 2, 256, 16, kfDirect565 | kfDirect}, false, 0, 0, 0, 0}, 0, 240, 320,
+       "its display (128 x 160) is smaller than the 240 x 320 picture"},
+      {{"240x320-8bit", {240, 320, 1, 240, 8, kfPalette}, false, 0, 0, 0, 0}, 0, 240, 320,
+       "its display has 8 bits a pixel; the game draws 16"},
+      {{"176-raw240x240", {176, 220, 2, 352, 16, kfDirect565 | kfDirect}, true, 240, 240, 2, 480}, 3, 240, 320,
+       "its raw frame buffer (240 x 240, 16 bits a pixel) cannot hold the 240 x 320 picture"},
+  };
+  SetDataDirectory(MakeTempDir());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.profile.name);
+    SelectProfile(&c.profile);
+    GXCloseDisplay();
+    ReconstructDisplayBuffers();
+    RawFrameBufferInfo raw = {};
+    QueryRawFrameBuffer(&raw);
+    const ScreenLayout layout = DecideLayout(GXGetDisplayProperties(), raw);
+    EXPECT_EQ(layout.displayMode, c.displayMode);
+    EXPECT_EQ(layout.width, c.width);
+    EXPECT_EQ(layout.height, c.height);
+    // The buffers measure the same screen as the layout.
+    EXPECT_EQ(ScreenWidth, c.width);
+    EXPECT_EQ(ScreenHeight, c.height);
+    const std::string problem = DeviceProblem();
+    if (c.problem) {
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+      EXPECT_NE(problem.find(c.profile.name), std::string::npos) << problem;
+      continue;
+    }
+    EXPECT_EQ(problem, "");
+    // Start-up, the menus and a game, every frame copied to the device (ASan watches the ends).
+    ASSERT_EQ(StartUp(nullptr), 1);
+    EXPECT_EQ(DisplayMode, c.displayMode);
+    EXPECT_TRUE(ShowsSplashAt(32, 92));
+    for (WPARAM k : {VK_RETURN, VK_RETURN, VK_UP, VK_APP1}) {
+      MainWindowProc(nullptr, WM_KEYDOWN, k, 0);
+      MainWindowProc(nullptr, WM_TIMER, 10, 0);
+    }
+    EXPECT_EQ(InMenu, 0);
+    int w = 0, h = 0;
+    LastFrame(&w, &h);
+    EXPECT_EQ(w, static_cast<int>(c.profile.display.cxWidth));
+    EXPECT_EQ(h, static_cast<int>(c.profile.display.cyHeight));
+    ShutDown();
+  }
+  SelectProfile(FindProfile("240x320"));
+  GXCloseDisplay();
+  ReconstructDisplayBuffers();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "glyphs.h"
+#include "resource_ids.h"
 #include "pictures.h"
 #include "sounds.h"
 #include "tracker.h"
@@ -18,29 +19,30 @@ bool Report(bool ok, const std::string& path) {
 }
 
 bool WritePictures(const std::string& dir) {
+  using namespace resource_id;
   bool ok = true;
   auto at = [&](int id) { return dir + "/" + std::to_string(id) + ".bmp"; };
-  ok &= Report(WriteBmp1Black(at(308), 240, 320), at(308));
-  ok &= Report(WriteBmp8(at(302), SplashPicture(), false), at(302));
+  ok &= Report(WriteBmp1Black(at(kBlackBackdrop), 240, 320), at(kBlackBackdrop));
+  ok &= Report(WriteBmp8(at(kSplash), SplashPicture(), false), at(kSplash));
   Coverage logo = LogoStripCoverage();
   Picture logoGrey(logo.width, logo.height);
   for (size_t i = 0; i < logo.v.size(); ++i) logoGrey.px[i] = Rgb{logo.v[i], logo.v[i], logo.v[i]};
-  ok &= Report(WriteBmp8(at(253), logoGrey, false), at(253));
-  ok &= Report(WriteBmp8(at(204), BindingPicture(), true), at(204));
-  ok &= Report(WriteBmp8(at(247), TexturePicture(), false), at(247));
-  ok &= Report(WriteBmp8(at(248), BottomBarPicture(), false), at(248));
-  ok &= Report(WriteBmp8(at(249), TitleBannerPicture(), false), at(249));
-  ok &= Report(WriteBmp8(at(250), ItemPlankPicture(), true), at(250));
-  ok &= Report(WriteBmp8(at(251), SelectedPlankPicture(), true), at(251));
-  ok &= Report(WriteBmp8(at(336), BoardPicture(), true), at(336));
-  ok &= Report(WriteBmp24(at(337), PieceSheetPicture()), at(337));
-  ok &= Report(WriteBmp24(at(101), IconPicture()), at(101));
+  ok &= Report(WriteBmp8(at(kLogoStrip), logoGrey, false), at(kLogoStrip));
+  ok &= Report(WriteBmp8(at(kBindingPicture), BindingPicture(), true), at(kBindingPicture));
+  ok &= Report(WriteBmp8(at(kTexture), TexturePicture(), false), at(kTexture));
+  ok &= Report(WriteBmp8(at(kBottomBar), BottomBarPicture(), false), at(kBottomBar));
+  ok &= Report(WriteBmp8(at(kTitleBanner), TitleBannerPicture(), false), at(kTitleBanner));
+  ok &= Report(WriteBmp8(at(kItemPlank), ItemPlankPicture(), true), at(kItemPlank));
+  ok &= Report(WriteBmp8(at(kSelectedPlank), SelectedPlankPicture(), true), at(kSelectedPlank));
+  ok &= Report(WriteBmp8(at(kBoard), BoardPicture(), true), at(kBoard));
+  ok &= Report(WriteBmp24(at(kPieceSheet), PieceSheetPicture()), at(kPieceSheet));
+  ok &= Report(WriteBmp24(at(kWindowIcon), IconPicture()), at(kWindowIcon));
   FontStrip strip = BuildFontStrip();
   if (!strip.error.empty()) {
     std::fprintf(stderr, "oxtavel-assetgen: %s\n", strip.error.c_str());
     return false;
   }
-  ok &= Report(WriteBmp4Grey(at(254), strip.width, strip.height, strip.levels), at(254));
+  ok &= Report(WriteBmp4Grey(at(kFontStrip), strip.width, strip.height, strip.levels), at(kFontStrip));
   return ok;
 }
 

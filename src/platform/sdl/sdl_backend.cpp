@@ -1,4 +1,5 @@
-// The SDL back end: a desktop window showing the handheld's screen scaled up, keyboard, mouse as stylus.
+// The SDL back end: a window (or the browser page's canvas) showing the handheld's screen scaled up;
+// keyboard, controllers, and mouse and touch as the stylus.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -20,6 +21,7 @@
 #include "platform/web/web_page.h"
 #include "platform/window_prefs.h"
 #include "platform/signals.h"
+#include "resource_ids.h"
 
 #ifndef OXTAVEL_VERSION
 #define OXTAVEL_VERSION "dev"
@@ -516,7 +518,7 @@ class SdlBackend : public Backend {
 
   void SetIcon() {
     for (const EmbeddedResource* r = kEmbeddedBitmaps; r->data; ++r) {
-      if (r->id != 101) continue;
+      if (r->id != resource_id::kWindowIcon) continue;
       SDL_Surface* icon = SDL_LoadBMP_RW(SDL_RWFromConstMem(r->data, static_cast<int>(r->size)), 1);
       if (!icon) return;
       SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 128, 0, 128));

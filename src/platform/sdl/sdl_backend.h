@@ -1,4 +1,5 @@
-// The SDL back end: a desktop window showing the handheld's screen scaled up, keyboard, mouse as stylus.
+// The SDL back end: a window (or the browser page's canvas) showing the handheld's screen scaled up;
+// keyboard, controllers, and mouse and touch as the stylus.
 #pragma once
 
 #include <memory>
