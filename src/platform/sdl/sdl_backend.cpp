@@ -38,6 +38,13 @@ constexpr int kDefaultRefreshRate = 60;
 constexpr int kTitleBarRoom = 40;
 constexpr int kMaxScale = 8;
 
+// The page fits the game to the browser's window, so there the browser's own full screen is the one.
+#ifdef __EMSCRIPTEN__
+#define FULL_SCREEN_KEYS "  Full screen: the browser's own"
+#else
+#define FULL_SCREEN_KEYS "  F11 or Alt+Enter: full screen"
+#endif
+
 // What the About box says: the game, then every way to play it.
 const char* AboutText() {
   return "PocketOxtavel version " OXTAVEL_VERSION
@@ -49,7 +56,7 @@ const char* AboutText() {
          "    and place a piece (it is the Play key)\n"
          "  X (B), C (C), Return (Start): choose; X leaves a game\n"
          "  Escape: back to the main page; leaves a game (Exit key)\n"
-         "  F11 or Alt+Enter: full screen    Ctrl+A: this box\n"
+         FULL_SCREEN_KEYS "    Ctrl+A: this box\n"
          "\n"
          "Game controller\n"
          "  D-pad or left stick: the arrow keys\n"
