@@ -4,8 +4,8 @@
 # data folder, and leave valid settings behind.
 set -u
 bin=$(realpath "$1") src=$(realpath "$2")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/lib/common.sh"
+make_tmp
 fail=0
 script="$tmp/play.txt"
 cat >"$script" <<'SCRIPT'
@@ -53,8 +53,7 @@ run_game() {  # name dir [env...]
 
 for kind in empty truncated binary huge directory missing; do
   dir="$tmp/$kind"
-  mkdir -p "$dir/Sounds" "$dir/Musics" "$dir/data"
-  cp "$bin" "$dir/oxtavel"
+  copy_game "$dir" bare && mkdir "$dir/data"
   for f in souspont sblam smenu sexpl smiss; do damage $kind "$dir/Sounds/$f.wav" "$src/assets/Sounds/$f.wav"; done
   damage $kind "$dir/Musics/mainmenu.tkm" "$src/assets/Musics/mainmenu.tkm"
   before=$(cd "$dir" && find . -path ./data -prune -o -print | sort)
@@ -65,9 +64,7 @@ done
 
 # Damaged settings files: garbage in, valid digits out.
 dir="$tmp/settings"
-mkdir -p "$dir/data"
-cp -r "$src/assets/Sounds" "$src/assets/Musics" "$dir/"
-cp "$bin" "$dir/oxtavel"
+copy_game "$dir" && mkdir "$dir/data"
 printf 'abc\n' >"$dir/data/record.dat"
 head -c 500 /dev/urandom >"$dir/data/sound.dat"
 printf '99999999999999999999999' >"$dir/data/career.dat"
@@ -82,8 +79,6 @@ done
 
 # No audio device at all: silence, and the game plays on.
 dir="$tmp/nosound"
-mkdir -p "$dir/data"
-cp -r "$src/assets/Sounds" "$src/assets/Musics" "$dir/"
-cp "$bin" "$dir/oxtavel"
+copy_game "$dir" && mkdir "$dir/data"
 run_game "no audio device" "$dir" SDL_AUDIODRIVER=no-such-driver
 exit $fail

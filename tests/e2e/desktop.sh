@@ -6,40 +6,21 @@
 set -u
 bin=$1
 framecmp=${FRAMECMP:?}
-for tool in Xvfb xdotool import xprop; do
-  command -v $tool >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-tmp=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  [ -n "${KEEP:-}" ] && echo "kept $tmp" || rm -rf "$tmp"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/lib/common.sh"
+require_tools Xvfb xdotool import xprop
+make_tmp
 fail=0
 ok() { echo "ok: $1"; }
 bad() { echo "FAIL: $1"; fail=1; }
 
 # Keys are held a moment below; on a loaded machine that must not turn into auto-repeat.
-. "$(dirname "$0")/lib/xvfb.sh"
 start_xvfb 150 200 -ardelay 30000
 
 # Starts the game with the given options and waits for its window ($wid).
 start() {
   "$bin" "$@" >"$tmp/game.log" 2>&1 &
   game_pid=$!
-  wid=
-  for _ in $(seq 150); do
-    wid=$(xdotool search --onlyvisible --name '^PocketOxtavel$' 2>/dev/null | head -1)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || { echo "FAIL: no window"; cat "$tmp/game.log"; exit 1; }
-  # The renderer may make the window anew: look again once it has settled.
-  sleep 1.5
-  wid=$(xdotool search --onlyvisible --name '^PocketOxtavel$' | head -1)
+  wait_window "$tmp/game.log"
 }
 # Waits up to 10 s for the game to end; sets $code.
 wait_end() {

@@ -6,22 +6,12 @@
 set -u
 bin=$1
 xwin=${XWIN:?}
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-tmp=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/lib/common.sh"
+require_tools Xvfb xdotool
+make_tmp
 fail=0
 
 # A display of our own, so tests can run beside a desktop.
-. "$(dirname "$0")/lib/xvfb.sh"
 start_xvfb 90 140 -noreset
 
 # Waits for a window with this exact name and prints its id (nothing after 10 s).
@@ -39,11 +29,7 @@ window_named() {
 start_game() {  # data-dir
   "$bin" --scale 1 --data-dir "$1" >"$1.log" 2>&1 &
   game_pid=$!
-  wid=$(window_named PocketOxtavel)
-  [ -n "$wid" ] || { echo "FAIL: no window"; cat "$1.log"; exit 1; }
-  # The first window may be replaced while the renderer comes up: take the one that stays.
-  sleep 1.5
-  wid=$(window_named PocketOxtavel)
+  wait_window "$1.log"
 }
 key() { xdotool key --window "$wid" "$@"; sleep 0.4; }
 

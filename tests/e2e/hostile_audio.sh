@@ -6,14 +6,13 @@
 # (where the form is sure to be damage) name each file on stderr.
 set -u
 bin=$(realpath "$1") src=$(realpath "$2")
-tmp=$(mktemp -d)
-trap 'chmod -R u+rwX "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/lib/common.sh"
+make_tmp
 chmod 755 "$tmp"
 fail=0
 limit=${LIMIT:-10}  # seconds per run; the real files take about one on a loaded machine with sanitizers
 sounds="souspont sblam smenu sexpl smiss"
 realwav="$src/assets/Sounds/sblam.wav" realmod="$src/assets/Musics/mainmenu.tkm"
-cp "$bin" "$tmp/oxtavel"
 script="$tmp/play.txt"
 cat >"$script" <<'SCRIPT'
 seed 1
@@ -115,15 +114,9 @@ run_game() {  # dir [as-user]
   (cd "$dir" && "${run[@]}" >"$dir/out.txt" 2>"$dir/err.txt")
 }
 
-setup() {  # dir
-  mkdir -p "$1/Sounds" "$1/Musics" "$1/data"
-  ln "$tmp/oxtavel" "$1/oxtavel" 2>/dev/null || cp "$tmp/oxtavel" "$1/oxtavel"
-}
-
 # The real files first: what every damaged run must print, and no complaint at all.
 ref="$tmp/real"
-setup "$ref"
-cp "$src"/assets/Sounds/*.wav "$ref/Sounds/" && cp "$realmod" "$ref/Musics/"
+copy_game "$ref" && mkdir "$ref/data"
 run_game "$ref"
 code=$?
 if [ $code != 0 ] || [ "$(grep -c '^{' "$ref/out.txt")" != 4 ] || [ -s "$ref/err.txt" ]; then
@@ -169,7 +162,7 @@ wav-riff-beyond-file named
 while read -r form expect; do
   [ -z "$form" ] && continue
   dir="$tmp/$form"
-  setup "$dir"
+  copy_game "$dir" bare && mkdir "$dir/data"
   for f in $sounds; do
     real="$src/assets/Sounds/$f.wav"
     case $form in module-for-sound) damage "$form" "$dir/Sounds/$f.wav" "$real" ;;

@@ -6,22 +6,12 @@
 set -u
 bin=$1
 xwin=${XWIN:?}
-for tool in Xvfb xdotool perl; do
-  command -v $tool >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-tmp=$(mktemp -d)
-xvfb_pid=
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/lib/common.sh"
+require_tools Xvfb xdotool perl
+make_tmp
 fail=0
 
 # A display of our own, so tests can run beside a desktop.
-. "$(dirname "$0")/lib/xvfb.sh"
 start_xvfb 90 140 -noreset
 # The name a game of this user on this display holds.
 name="oxtavel-$(id -u)-:$n"
@@ -40,7 +30,6 @@ wait_end() {
 start() {  # log: starts a game, sets $pid
   "$bin" --scale 1 --data-dir "$tmp/data" >"$1" 2>&1 &
   pid=$!
-  pids+=($pid)
 }
 # Ends a game politely and checks it went.
 stop() {  # pid what
@@ -106,7 +95,7 @@ for c in "${cases[@]}"; do
   if [ "$who" = "same user" ]; then holder $mode >"$tmp/holder.out" 2>&1 &
   else setpriv --reuid=65534 --regid=65534 --clear-groups bash -c "$(declare -f holder); name=$name; holder $mode" >"$tmp/holder.out" 2>&1 &
   fi
-  holder_pid=$!; pids+=($holder_pid)
+  holder_pid=$!
   for _ in $(seq 50); do grep -q ready "$tmp/holder.out" && break; sleep 0.1; done
   start "$tmp/held.log"
   if [ "$(windows)" = 1 ] && kill -0 $pid 2>/dev/null && ! grep -q "already runs" "$tmp/held.log"; then

@@ -5,8 +5,8 @@
 # ends the run non-zero.
 set -u
 bin=$1 src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/lib/common.sh"
+make_tmp
 fail=0
 mkdir -p "$tmp/live" "$tmp/replay"
 cp "$src/tests/replays/two_players.txt" "$tmp/session.txt"
@@ -27,9 +27,8 @@ done
 # folder keeps them). The session starts from 18 pieces, level Medium (its settings line), switches
 # to 9 pieces, plays, and leaves by Exit, which saves.
 game="$tmp/game"
-mkdir -p "$game" "$tmp/t"
-cp "$bin" "$game/oxtavel"
-cp -r "$(dirname "$bin")/Sounds" "$(dirname "$bin")/Musics" "$game/" 2>/dev/null
+mkdir -p "$tmp/t"
+copy_game "$game"
 printf 00002 >"$game/record.dat"
 printf 27442 >"$game/sound.dat"
 player_files() { (cd "$game" && ls -lA --time-style=+%s.%N . && cat ./*.dat); }

@@ -6,8 +6,8 @@
 set -u
 bin=$(realpath "$1") src=$(realpath "$2")
 fail=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/lib/common.sh"
+make_tmp
 chmod 755 "$tmp"
 
 # The player: an ordinary user. Tests run as root here, so one is made (or nobody is used).
@@ -29,7 +29,7 @@ as_player() {
   fi
 }
 # The game and its sounds must be reachable by the player, whatever folder the build is in.
-cp "$bin" "$tmp/oxtavel" && cp -r "$src/assets/Sounds" "$src/assets/Musics" "$tmp/" && chmod -R a+rX "$tmp"
+copy_game "$tmp" && chmod -R a+rX "$tmp"
 # Down three times from Play reaches Exit, which saves the six files.
 printf 'tick 3\nkey DOWN\nkey DOWN\nkey DOWN\nkey START\ntick 2\n' >"$tmp/exit.txt"
 chmod 644 "$tmp/exit.txt"

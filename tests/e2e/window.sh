@@ -5,37 +5,14 @@
 set -u
 bin=$1
 framecmp=${FRAMECMP:?}
-for tool in Xvfb xdotool import; do
-  command -v $tool >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-tmp=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/lib/common.sh"
+require_tools Xvfb xdotool import
+make_tmp
 fail=0
 scale=2
 
 # A display of our own, so tests can run beside a desktop.
-. "$(dirname "$0")/lib/xvfb.sh"
 start_xvfb 90 140
-
-# Waits for the game's window and sets $wid; fails the test if none comes.
-find_window() {
-  wid=
-  # A loaded machine may take many seconds to bring a sanitizer build's window up.
-  for _ in $(seq 600); do
-    wid=$(xdotool search --name '^PocketOxtavel$' 2>/dev/null | head -1)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || { echo "FAIL: no window"; cat "$1"; exit 1; }
-  sleep 1.5
-}
 
 mkdir -p "$tmp/data" "$tmp/live" "$tmp/ref"
 
@@ -53,7 +30,7 @@ mkdir -p "$tmp/data" "$tmp/live" "$tmp/ref"
 
 "$bin" --scale $scale --seed 7 --data-dir "$tmp/data" >"$tmp/game.log" 2>&1 &
 game_pid=$!
-find_window "$tmp/game.log"
+wait_window "$tmp/game.log"
 # Takes screenshots until one equals a headless frame (a loaded machine may draw late); the
 # last one is compared once more so a mismatch says what differed.
 shot() {
@@ -99,7 +76,7 @@ done
 mkdir -p "$tmp/data2"
 "$bin" --scale 1 --data-dir "$tmp/data2" >"$tmp/game2.log" 2>&1 &
 game_pid=$!
-find_window "$tmp/game2.log"
+wait_window "$tmp/game2.log"
 key Down
 key Return
 key Return

@@ -1,0 +1,77 @@
+# Set-up the end-to-end scripts share. Source it first: . "$(dirname "$0")/lib/common.sh"
+#
+#   make_tmp              Makes $tmp, a folder of the script's own, and cleans up when the script
+#                         exits, however it exits: every process it started in the background that
+#                         still runs is killed (the game, a helper...), then its X server, then the
+#                         folder is made writable again (a test may leave read-only parts) and
+#                         removed. KEEP=1 keeps the folder to look at.
+#   require_tools TOOL... Fails the test at once when a tool it needs is not installed.
+#   start_xvfb FIRST LAST [Xvfb options]
+#                         An X server of the script's own, DISPLAY set (see xvfb.sh).
+#   wait_window LOG       Waits for the game's window to be shown and sets $wid; with no window,
+#                         prints LOG and fails the test.
+#   copy_game DIR [bare]  Puts the game in DIR as DIR/oxtavel, as a player's copy has it: the
+#                         executable with Sounds/ and Musics/ beside it, both empty with "bare" (for
+#                         a test that lays out files of its own). Uses $bin and $src.
+
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+xvfb_pid=
+
+make_tmp() {
+  tmp=$(mktemp -d)
+  trap cleanup_tmp EXIT
+}
+
+cleanup_tmp() {
+  local p
+  for p in $(jobs -p); do
+    [ "$p" = "$xvfb_pid" ] || kill -9 "$p" 2>/dev/null
+  done
+  # A plain kill lets the server remove its lock and socket, so the display is free at once.
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  if [ -n "${KEEP:-}" ]; then
+    echo "kept $tmp"
+  else
+    chmod -R u+rwX "$tmp" 2>/dev/null
+    rm -rf "$tmp"
+  fi
+}
+
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+  done
+}
+
+# The id of a shown window named exactly like the game's, after waiting up to a minute for one (a
+# loaded machine may take many seconds to bring a sanitizer build's window up); nothing if none.
+shown_window() {
+  local id=
+  for _ in $(seq 600); do
+    id=$(xdotool search --onlyvisible --name '^PocketOxtavel$' 2>/dev/null | head -1)
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
+
+wait_window() {  # log
+  wid=$(shown_window)
+  [ -n "$wid" ] || { echo "FAIL: no window"; cat "$1"; exit 1; }
+  # The renderer may make the window anew: look again once it has settled.
+  sleep 1.5
+  local again
+  again=$(shown_window)
+  [ -n "$again" ] && wid=$again
+}
+
+copy_game() {  # dir [bare]
+  mkdir -p "$1/Sounds" "$1/Musics"
+  # One copy of the executable, linked into each folder that needs it: tests may lay out dozens.
+  [ -e "$tmp/.oxtavel" ] || cp "$bin" "$tmp/.oxtavel"
+  ln "$tmp/.oxtavel" "$1/oxtavel" 2>/dev/null || cp "$tmp/.oxtavel" "$1/oxtavel"
+  if [ "${2:-}" != bare ]; then
+    cp "$src"/assets/Sounds/* "$1/Sounds/" && cp "$src"/assets/Musics/* "$1/Musics/"
+  fi
+}
