@@ -4,19 +4,19 @@
 set -u
 bin=$1
 fail=0
+. "$(dirname "$0")/lib/common.sh"
+make_tmp
 check() {  # expected-code description command...
   local want=$1 what=$2
   shift 2
-  "$@" >/tmp/oxtavel-cli.$$ 2>&1
+  "$@" >"$tmp/check.out" 2>&1
   local got=$?
   if [ "$got" != "$want" ]; then
-    echo "FAIL: $what: exit $got, wanted $want"; cat /tmp/oxtavel-cli.$$; fail=1
+    echo "FAIL: $what: exit $got, wanted $want"; cat "$tmp/check.out"; fail=1
   else
     echo "ok: $what"
   fi
 }
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp" /tmp/oxtavel-cli.$$' EXIT
 check 0 "--help" "$bin" --help
 check 0 "--version" "$bin" --version
 check 2 "unknown option" "$bin" --frobnicate
