@@ -7,13 +7,8 @@ set -u
 bin=$1
 src=$2
 framecmp=${FRAMECMP:?}
-tmp=$(mktemp -d)
-server_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/lib/common.sh"
+make_tmp
 fail=0
 
 "$src/web" --build-only >"$tmp/build.log" 2>&1 || { echo "FAIL: the web build"; tail -40 "$tmp/build.log"; exit 1; }
@@ -21,9 +16,8 @@ site=$src/build-web/game
 node_dir=$src/build-web/node
 "$src/tools/web-test-deps.sh" "$node_dir" >"$tmp/npm.log" 2>&1 || { echo "FAIL: playwright-core"; cat "$tmp/npm.log"; exit 1; }
 
-# A server of our own on a free port.
+# A server of our own on a free port. The cleanup stops it with the script.
 python3 -u -m http.server --bind 127.0.0.1 --directory "$site" 0 >"$tmp/server.log" 2>&1 &
-server_pid=$!
 port=
 for _ in $(seq 100); do
   port=$(sed -n 's/.* port \([0-9][0-9]*\) .*/\1/p' "$tmp/server.log" | head -1)

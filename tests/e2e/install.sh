@@ -3,9 +3,9 @@
 # headless from another folder: data from the installed tree, settings in the user's data folder.
 set -u
 bin=$1 src=$2 build=$3
+. "$(dirname "$0")/lib/common.sh"
+make_tmp
 fail=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; exit 1; }
 app=org.pocketoxtavel.PocketOxtavel
 for f in bin/oxtavel share/games/oxtavel/Sounds/smenu.wav share/games/oxtavel/Musics/mainmenu.tkm \
