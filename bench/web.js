@@ -1,5 +1,6 @@
-// Times the page in headless Chromium: navigation to the first menu frame, and the CPU a still
-// menu costs (every Chromium process together, as a share of one core), with and without sound.
+// Times the page in headless Chromium: navigation to the first menu frame, the CPU a still menu
+// costs (every Chromium process together, as a share of one core) with and without sound, and
+// how soon a key pressed on a still menu changes the canvas.
 // Usage: node web.js URL [SECONDS]   (playwright-core on NODE_PATH)
 'use strict';
 const fs = require('fs');
@@ -54,6 +55,35 @@ async function firstMenuFrame(page) {
   return seen.find((s) => s.png === last).t;
 }
 
+// Presses Down and Up in turn on the still main menu, each after a second of stillness (so the
+// game's timer is at its slowest), and measures from the key reaching the page to the next
+// picture the game puts on the canvas. Sorted, in milliseconds.
+async function keyToFrame(page, presses) {
+  await page.evaluate(() => {
+    window.benchFrames = [];
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      window.benchFrames.push(performance.now());
+      return put.apply(this, args);
+    };
+    window.benchKeys = [];
+    window.addEventListener('keydown', () => window.benchKeys.push(performance.now()), true);
+  });
+  for (let i = 0; i < presses; ++i) {
+    await sleep(1000);
+    await page.keyboard.press(i % 2 ? 'ArrowUp' : 'ArrowDown');
+  }
+  await sleep(1000);
+  const { keys, frames } = await page.evaluate(() => ({ keys: window.benchKeys, frames: window.benchFrames }));
+  const lags = [];
+  for (const k of keys) {
+    const f = frames.find((t) => t >= k);
+    if (f !== undefined) lags.push(f - k);
+  }
+  if (lags.length !== presses) throw new Error(`${presses} presses, ${lags.length} changed frames`);
+  return lags.sort((a, b) => a - b);
+}
+
 (async () => {
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -65,15 +95,30 @@ async function firstMenuFrame(page) {
   await page.goto(url);
   const t = await firstMenuFrame(page);
   console.log(`navigation to the first menu frame: ${Math.round(t)} ms`);
+  // The page's start-up goes on costing for some seconds after the first menu frame (4-6 s
+  // here, on a loaded machine); a still menu is measured after that.
+  await sleep(5000);
   const root = process.pid;  // Chromium runs as this script's child
+  // Beside every process's CPU, the time the page's own thread spent on tasks (the game, its
+  // sound mixing, the page's script), which the browser's fixed costs do not blur.
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
   const share = async () => {
     const a = treeTicks(root);
+    const ta = await taskSeconds();
     await sleep(seconds * 1000);
-    return ((100 * (treeTicks(root) - a)) / hz / seconds).toFixed(1);
+    const all = ((100 * (treeTicks(root) - a)) / hz / seconds).toFixed(1);
+    const own = ((100 * ((await taskSeconds()) - ta)) / seconds).toFixed(1);
+    return `${all}% of one core (all Chromium processes), the page's thread busy ${own}%`;
   };
-  console.log(`still main menu: ${await share()}% of one core (all Chromium processes)`);
+  console.log(`still main menu: ${await share()}`);
   // The same with the page's sound stopped: what the music's mixing costs.
   await page.evaluate(() => Module.SDL2.audioContext.suspend());
-  console.log(`still main menu, sound suspended: ${await share()}% of one core`);
+  console.log(`still main menu, sound suspended: ${await share()}`);
+  const lags = await keyToFrame(page, 12);
+  console.log(`key to changed canvas on a still menu: median ${lags[lags.length >> 1].toFixed(1)} ms, ` +
+              `slowest ${lags[lags.length - 1].toFixed(1)} ms (${lags.length} presses)`);
   await browser.close();
 })();

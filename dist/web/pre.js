@@ -58,3 +58,33 @@ function autoResumeAudioContext(ctx) {
     document.addEventListener(name, resume, true);
   });
 }
+
+// The game sleeps between its ticks, up to a second while the picture stays still, and the
+// player's input ends the sleep early. The game goes on from a task of its own, after the event
+// has reached every listener: SDL's listeners have queued it by then, and the game takes it.
+// Only the latest wait may be ended: a wake-up meant for an earlier one does nothing.
+var oxtavelWaitEnd = null;
+Module.oxtavelWait = function (ms) {
+  return new Promise(function (resolve) {
+    var timer;
+    var end = function () {
+      if (oxtavelWaitEnd !== end) return;
+      oxtavelWaitEnd = null;
+      clearTimeout(timer);
+      resolve();
+    };
+    oxtavelWaitEnd = end;
+    timer = setTimeout(end, ms);
+  });
+};
+function oxtavelInput(e) {
+  // A mouse moving with no button down is no stylus: the game has nothing to do for it.
+  if (e.type === 'mousemove' && !e.buttons) return;
+  var end = oxtavelWaitEnd;
+  if (end) setTimeout(end, 0);
+}
+['keydown', 'keyup', 'mousedown', 'mouseup', 'mousemove', 'touchstart', 'touchmove', 'touchend',
+ 'touchcancel', 'focus', 'blur', 'visibilitychange', 'gamepadconnected', 'gamepaddisconnected'
+].forEach(function (name) {
+  window.addEventListener(name, oxtavelInput, { capture: true, passive: true });
+});

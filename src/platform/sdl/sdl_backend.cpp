@@ -299,10 +299,18 @@ class SdlBackend : public Backend {
       bool posted = false;
 #ifdef __EMSCRIPTEN__
       // In a page SDL's wait wakes every millisecond, each time a trip through the browser's
-      // event loop; one sleep of at most a frame's time, then the input that came, costs half
-      // the CPU of a still menu.
-      SDL_Delay(static_cast<uint32_t>(std::clamp<int32_t>(wait, 1, 16)));
+      // event loop, and its sleep cannot be cut short. The page's own wait sleeps for the whole
+      // time and ends just after the player's input instead, once SDL has queued it: a still
+      // menu wakes only for its timer, and a key is taken at once. Input that came while the
+      // game ran or slept elsewhere is in the queue already and goes first.
       while (SDL_PollEvent(&ev)) posted |= Translate(ev);
+      if (!posted) {
+        // A game controller's buttons are seen only by asking for them: with one plugged in,
+        // the game looks once a frame.
+        if (SDL_NumJoysticks() > 0) wait = std::min<int32_t>(wait, 16);
+        WebWaitForInput(std::max<int32_t>(wait, 1));
+        while (SDL_PollEvent(&ev)) posted |= Translate(ev);
+      }
 #else
       if (SDL_WaitEventTimeout(&ev, std::max<int32_t>(wait, 1))) {
         posted |= Translate(ev);

@@ -19,9 +19,20 @@ EM_JS(void, PageStore, (), {
   if (Module.oxtavelStore) Module.oxtavelStore();
 });
 
+// The game's stack is put aside while the page waits (asyncify), so the browser runs its event
+// listeners, the sound and the storage meanwhile.
+EM_ASYNC_JS(void, PageWaitForInput, (int ms), {
+  if (Module.oxtavelWait) {
+    await Module.oxtavelWait(ms);
+  } else {
+    await new Promise(function (resolve) { setTimeout(resolve, ms); });
+  }
+});
+
 void WebShowAbout(const char* text) { PageShowAbout(text); }
 void WebGameEnded() { PageGameEnded(); }
 void WebStoreUserData() { PageStore(); }
+void WebWaitForInput(int ms) { PageWaitForInput(ms); }
 
 // The game's state as one line of JSON (as the replay script's `state` prints it), for the page's
 // tests; the text lives until the next call.

@@ -1,7 +1,7 @@
 // Drives the web build in headless Chromium: saves the first menu frame and the play page as PNG
 // files, starts a one-player game with Return, Return, moves a piece with a press, drag and
-// release on the canvas and waits for the computer's answer, then sets the level, leaves with
-// Exit, plays again and checks the level after the reload.
+// release on the canvas and waits for the computer's answer, checks that a key ends the game's
+// wait, then sets the level, leaves with Exit, plays again and checks the level after the reload.
 // Usage: node drive.js URL OUTDIR   (playwright-core on NODE_PATH). Exit 0 when all went well.
 'use strict';
 const fs = require('fs');
@@ -136,7 +136,19 @@ async function run(browser) {
   // Back to the menu; Setting, raise the level, back, Exit.
   await press(page, 'Escape', (s) => s.inMenu === 1 && s.page === 1, 'Escape leaves the game');
   await press(page, 'Escape', (s) => s.page === 0 && s.item === 0, 'Escape goes back to the main page');
-  await press(page, 'ArrowDown', (s) => s.item === 1, 'Down highlights Setting');
+  // With the game's waits stretched to ten minutes only input can end them: a key is taken at
+  // once all the same, after SDL has queued it.
+  await page.evaluate(() => {
+    const wait = Module.oxtavelWait;
+    Module.oxtavelWait = () => wait(600000);
+    window.restoreWait = () => { Module.oxtavelWait = wait; };
+  });
+  await sleep(1000);
+  // The key goes down alone: its release must not be what brings the press in.
+  await page.keyboard.down('ArrowDown');
+  await waitState(page, (s) => s.item === 1, 'Down highlights Setting during a long wait');
+  await page.keyboard.up('ArrowDown');
+  await page.evaluate(() => window.restoreWait());
   await press(page, 'Enter', (s) => s.page === 4, 'Return opens Setting');
   const level = (await state(page)).level;
   const wanted = (level + 1) % 3;
