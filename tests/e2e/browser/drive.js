@@ -136,11 +136,11 @@ async function run(browser) {
   // Back to the menu; Setting, raise the level, back, Exit.
   await press(page, 'Escape', (s) => s.inMenu === 1 && s.page === 1, 'Escape leaves the game');
   await press(page, 'Escape', (s) => s.page === 0 && s.item === 0, 'Escape goes back to the main page');
-  // With the game's waits stretched to ten minutes only input can end them: a key is taken at
-  // once all the same, after SDL has queued it.
+  // With the still menu's waits (those longer than a frame) stretched to ten minutes only input
+  // can end them: a key and a finger are taken at once all the same, after SDL has queued them.
   await page.evaluate(() => {
     const wait = Module.oxtavelWait;
-    Module.oxtavelWait = () => wait(600000);
+    Module.oxtavelWait = (ms) => wait(ms > 20 ? 600000 : ms);
     window.restoreWait = () => { Module.oxtavelWait = wait; };
   });
   await sleep(1000);
@@ -148,8 +148,13 @@ async function run(browser) {
   await page.keyboard.down('ArrowDown');
   await waitState(page, (s) => s.item === 1, 'Down highlights Setting during a long wait');
   await page.keyboard.up('ArrowDown');
+  await sleep(1000);
+  // A tap beside the entries chooses the highlighted one.
+  const beside = await at(page, 120, 300);
+  await touch('touchStart', beside);
+  await touch('touchEnd', beside);
+  await waitState(page, (s) => s.page === 4, 'a tap during a long wait opens Setting');
   await page.evaluate(() => window.restoreWait());
-  await press(page, 'Enter', (s) => s.page === 4, 'Return opens Setting');
   const level = (await state(page)).level;
   const wanted = (level + 1) % 3;
   await press(page, 'Enter', (s) => s.level === wanted, `Return sets the level to ${wanted}`);
