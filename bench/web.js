@@ -4,7 +4,7 @@
 // Usage: node web.js URL [SECONDS]   (playwright-core on NODE_PATH)
 'use strict';
 const fs = require('fs');
-const { chromium } = require('playwright-core');
+const { launchChromium } = require('../tests/e2e/browser/chromium.js');
 
 const [url, secondsArg] = process.argv.slice(2);
 const seconds = Number(secondsArg || 10);
@@ -85,12 +85,7 @@ async function keyToFrame(page, presses) {
 }
 
 (async () => {
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
-  });
+  const browser = await launchChromium();
   const page = await browser.newPage({ viewport: { width: 480, height: 720 } });
   await page.goto(url);
   const t = await firstMenuFrame(page);

@@ -13,14 +13,7 @@ for f in index.html oxtavel.js oxtavel.wasm oxtavel.data; do
   printf '%-14s %9d bytes, gzip -9 %9d\n' "$f" "$n" "$g"
 done
 printf '%-14s %9d bytes, gzip -9 %9d\n' "in all" "$total" "$gztotal"
-tmp=$(mktemp -d)
-python3 -u -m http.server --bind 127.0.0.1 --directory "$site" 0 >"$tmp/server.log" 2>&1 &
-server=$!
-trap 'kill $server 2>/dev/null; rm -rf "$tmp"' EXIT
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/.* port \([0-9][0-9]*\) .*/\1/p' "$tmp/server.log" | head -1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
+. tests/e2e/lib/common.sh
+make_tmp
+serve_site "$site"
 NODE_PATH=build-web/node/node_modules node bench/web.js "http://127.0.0.1:$port/" "${SECONDS_PER_PHASE:-10}"

@@ -37,11 +37,11 @@ static const std::string& FilePath() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OpenSpeaker();
   const std::vector<uint8_t> bytes(data, data + size);
-  std::string why;
-  const bool wave = CheckWave(bytes, why);
-  const bool module = CheckModule(bytes, why);
   // A refusal always says why.
-  if ((!wave || !module) && why.empty()) std::abort();
+  for (bool (*check)(const std::vector<uint8_t>&, std::string&) : {CheckWave, CheckModule}) {
+    std::string why;
+    if (!check(bytes, why) && why.empty()) std::abort();
+  }
 
   FILE* f = std::fopen(FilePath().c_str(), "wb");
   if (!f) std::abort();

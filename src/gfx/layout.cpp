@@ -22,7 +22,9 @@ std::string LayoutProblem(const GXDisplayProperties& display, const RawFrameBuff
   if (display.cBPP != 16) {
     return "its display has " + std::to_string(display.cBPP) + " bits a pixel; the game draws 16";
   }
-  if (display.cxWidth < static_cast<uint32_t>(layout.width) || display.cyHeight < static_cast<uint32_t>(layout.height)) {
+  const bool fits = display.cxWidth >= static_cast<uint32_t>(layout.width) &&
+                    display.cyHeight >= static_cast<uint32_t>(layout.height);
+  if (!fits) {
     return "its display (" + std::to_string(display.cxWidth) + " x " + std::to_string(display.cyHeight) +
            ") is smaller than the " + picture + " picture the game draws on it";
   }

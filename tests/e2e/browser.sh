@@ -16,15 +16,7 @@ site=$src/build-web/game
 node_dir=$src/build-web/node
 "$src/tools/web-test-deps.sh" "$node_dir" >"$tmp/npm.log" 2>&1 || { echo "FAIL: playwright-core"; cat "$tmp/npm.log"; exit 1; }
 
-# A server of our own on a free port. The cleanup stops it with the script.
-python3 -u -m http.server --bind 127.0.0.1 --directory "$site" 0 >"$tmp/server.log" 2>&1 &
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/.* port \([0-9][0-9]*\) .*/\1/p' "$tmp/server.log" | head -1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "FAIL: the server did not start"; cat "$tmp/server.log"; exit 1; }
+serve_site "$site"
 
 mkdir -p "$tmp/live" "$tmp/ref"
 NODE_PATH="$node_dir/node_modules" timeout -k 5 170 node "$src/tests/e2e/browser/drive.js" \

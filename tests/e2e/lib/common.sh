@@ -13,6 +13,8 @@
 #   copy_game DIR [bare]  Puts the game in DIR as DIR/oxtavel, as a player's copy has it: the
 #                         executable with Sounds/ and Musics/ beside it, both empty with "bare" (for
 #                         a test that lays out files of its own). Uses $bin and $src.
+#   serve_site DIR        Serves DIR over HTTP on 127.0.0.1 at a free port, in the background (the
+#                         cleanup stops it); sets $port, or fails when the server does not come up.
 
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 xvfb_pid=
@@ -74,4 +76,15 @@ copy_game() {  # dir [bare]
   if [ "${2:-}" != bare ]; then
     cp "$src"/assets/Sounds/* "$1/Sounds/" && cp "$src"/assets/Musics/* "$1/Musics/"
   fi
+}
+
+serve_site() {  # dir
+  python3 -u -m http.server --bind 127.0.0.1 --directory "$1" 0 >"$tmp/server.log" 2>&1 &
+  port=
+  for _ in $(seq 100); do
+    port=$(sed -n 's/.* port \([0-9][0-9]*\) .*/\1/p' "$tmp/server.log" | head -1)
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+  [ -n "$port" ] || { echo "FAIL: the server did not start"; cat "$tmp/server.log"; exit 1; }
 }
