@@ -39,10 +39,12 @@ constexpr int kTitleBarRoom = 40;
 constexpr int kMaxScale = 8;
 
 // The page fits the game to the browser's window, so there the browser's own full screen is the one.
+// The page shows the text with its lines as they are but runs of spaces closed up, so there each
+// key has a line of its own.
 #ifdef __EMSCRIPTEN__
-#define FULL_SCREEN_KEYS "  Full screen: the browser's own"
+#define SCREEN_AND_ABOUT_KEYS "  Full screen: the browser's own\n  Ctrl+A: this box\n"
 #else
-#define FULL_SCREEN_KEYS "  F11 or Alt+Enter: full screen"
+#define SCREEN_AND_ABOUT_KEYS "  F11 or Alt+Enter: full screen    Ctrl+A: this box\n"
 #endif
 
 // What the About box says: the game, then every way to play it.
@@ -56,7 +58,7 @@ const char* AboutText() {
          "    and place a piece (it is the Play key)\n"
          "  X (B), C (C), Return (Start): choose; X leaves a game\n"
          "  Escape: back to the main page; leaves a game (Exit key)\n"
-         FULL_SCREEN_KEYS "    Ctrl+A: this box\n"
+         SCREEN_AND_ABOUT_KEYS
          "\n"
          "Game controller\n"
          "  D-pad or left stick: the arrow keys\n"
