@@ -43,7 +43,11 @@ function(oxtavel_web_page)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/Sounds@/Sounds"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/Musics@/Musics")
   set_property(TARGET oxtavel APPEND PROPERTY LINK_DEPENDS ${page}/pre.js)
-  add_custom_command(TARGET oxtavel POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page}/index.html $<TARGET_FILE_DIR:oxtavel>/index.html)
+  # The page is copied whenever it changes, not only when the game is linked again.
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${page}/index.html ${CMAKE_BINARY_DIR}/index.html
+    DEPENDS ${page}/index.html)
+  add_custom_target(oxtavel_page DEPENDS ${CMAKE_BINARY_DIR}/index.html)
+  add_dependencies(oxtavel oxtavel_page)
 endfunction()
 cmake_language(DEFER CALL oxtavel_web_page)
