@@ -15,6 +15,7 @@
 #include "platform/device.h"
 #include "platform/script.h"
 #include "screens/menu.h"
+#include "shell/input.h"
 #include "shell/kept_game.h"
 #include "shell/shell.h"
 #include "storage/game_file.h"
@@ -230,6 +231,46 @@ TEST_F(KeptGameFile, AFolderInItsPlaceIsNeverWrittenOver) {
   MenuItem = 0;
   EXPECT_FALSE(KeepGameIfRunning());
   EXPECT_TRUE(std::filesystem::is_directory(path()));
+}
+
+// Starts a two-player game from the play page, as the player does.
+void StartTwoPlayers() {
+  KeyLeft = KeyRight = KeyUp = KeyDown = -10;
+  KeyPlay = VK_APP1;
+  KeyExit = VK_ESCAPE;
+  BindingMode = 0;
+  PendingActivate = 0;
+  TapX = TapY = TapWaiting = 0;
+  DefaultKeys = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_APP1, VK_APP2, VK_APP3, VK_RETURN};
+  SwitchPage(1, 1);
+  MainWindowProc(nullptr, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_EQ(InMenu, 0);
+}
+
+TEST_F(KeptGameFile, EveryEndButThePlayersOwnKeepsItAndLeavingRemovesIt) {
+  // The desktop's quit (close button, signal, logout) and the loss of activation.
+  for (UINT message : {WM_DESKTOPQUIT, WM_ACTIVATE}) {
+    SetDataDirectory(MakeTempDir());
+    StartTwoPlayers();
+    MainWindowProc(nullptr, message, WA_INACTIVE, 0);
+    KeptGame game;
+    std::string why;
+    EXPECT_TRUE(ParseKeptGame(ReadAll(ModuleDirectory() + "/game.dat"), &game, &why)) << message << why;
+    EXPECT_EQ(game.gameMode, 1) << message;
+    EXPECT_EQ(game.menuItem, 1) << message;
+  }
+  // Exit, B, and A while Play is another key: the player's own way out.
+  for (int key : {int{VK_ESCAPE}, int{VK_APP2}, int{VK_APP1}}) {
+    StartTwoPlayers();
+    if (key == VK_APP1) KeyPlay = 'P';
+    ASSERT_TRUE(KeepGameIfRunning());
+    ASSERT_TRUE(std::filesystem::exists(ModuleDirectory() + "/game.dat"));
+    MainWindowProc(nullptr, WM_KEYDOWN, static_cast<WPARAM>(key), 0);
+    EXPECT_EQ(InMenu, 1) << key;
+    EXPECT_EQ(MenuPage, 1) << key;
+    EXPECT_EQ(MenuItem, 1) << key;
+    EXPECT_FALSE(std::filesystem::exists(ModuleDirectory() + "/game.dat")) << key;
+  }
 }
 
 TEST(ScriptGameLine, StandsAfterTheSettingsOnlyOnce) {
