@@ -116,19 +116,35 @@ d="$tmp/window"
 mkdir -p "$d" "$tmp/ref" "$tmp/live"
 # Black (8,0) to (4,0), White (0,8) to (3,8), Black (8,2) to (4,2): the stylus, as in the window.
 moves='press 16 244|drag 16 140|release 16 140|press 224 36|drag 224 114|release 224 114|press 68 244|drag 68 140|release 68 140'
+# Frames over a whole blink of the cursor, shown and hidden.
+blink_shots() { for i in $(seq 12); do echo "tick 20"; echo "shot $1$i.png"; done; }
 {
   printf 'seed 7\ntick 2\nkey START\ntick 2\nkey DOWN\nkey START\ntick 2\n'
+  blink_shots "$tmp/ref/start"
   echo "$moves" | tr '|' '\n' | sed 's/$/\ntick 2/'
+  blink_shots "$tmp/ref/end"
   echo state
 } >"$tmp/ref/two.txt"
 run "$tmp/ref" "$tmp/ref/two.txt" || { echo "FAIL: the headless two-player game failed"; fail=1; }
+# Waits until the window shows one of the frames (a loaded machine may draw late); says what
+# differed otherwise.
+shows() {  # what frame...
+  local what=$1
+  shift
+  for _ in $(seq 60); do
+    import -window "$wid" "$tmp/live/shot.png"
+    "$framecmp" "$tmp/live/shot.png" $scale "$@" >/dev/null 2>&1 && return 0
+    sleep 0.25
+  done
+  echo "FAIL: $what:"; "$framecmp" "$tmp/live/shot.png" $scale "$@"; fail=1; return 1
+}
 "$bin" --scale $scale --seed 7 --data-dir "$d" >"$d.log" 2>&1 &
 game_pid=$!
 wait_window "$d.log"
 key() { xdotool key --window "$wid" "$@"; sleep 0.4; }
 key Return          # Play
 key Down Return     # 2 players
-sleep 1
+shows "the two-player game does not start" "$tmp"/ref/start*.png
 IFS='|' read -r -a steps <<<"$moves"
 for step in "${steps[@]}"; do
   set -- $step
@@ -139,7 +155,7 @@ for step in "${steps[@]}"; do
   esac
   sleep 0.4
 done
-sleep 0.5
+shows "the three moves are not on the board" "$tmp"/ref/end*.png
 kill -TERM $game_pid
 for _ in $(seq 300); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
 wait $game_pid; code=$?; game_pid=
@@ -150,21 +166,15 @@ cmp -s "$d/game.dat" "$tmp/ref/game.dat" && echo "ok: SIGTERM kept the game the 
 # The frames of that game taken up headless, the cursor shown and hidden.
 mkdir -p "$tmp/ref/up"
 cp "$d/game.dat" "$tmp/ref/up/"
-{ echo "seed 7"; for i in $(seq 12); do echo "tick 20"; echo "shot $tmp/ref/up/f$i.png"; done; } >"$tmp/ref/up.txt"
+{ echo "seed 7"; blink_shots "$tmp/ref/up/f"; } >"$tmp/ref/up.txt"
 run "$tmp/ref/up" "$tmp/ref/up.txt" || { echo "FAIL: the headless start with the game failed"; fail=1; }
 "$bin" --scale $scale --seed 7 --data-dir "$d" >"$d.log2" 2>&1 &
 game_pid=$!
 wait_window "$d.log2"
-matched=
-for _ in $(seq 60); do
-  import -window "$wid" "$tmp/live/resumed.png"
-  "$framecmp" "$tmp/live/resumed.png" $scale "$tmp"/ref/up/f*.png >/dev/null 2>&1 && { matched=1; break; }
-  sleep 0.25
-done
-[ -n "$matched" ] && echo "ok: the next start shows the same board as the headless frame" \
-  || { "$framecmp" "$tmp/live/resumed.png" $scale "$tmp"/ref/up/f*.png; fail=1; }
+shows "the next start does not show the kept game" "$tmp"/ref/up/f*.png &&
+  echo "ok: the next start shows the same board as the headless frame"
 key Escape          # the Exit key: the player leaves the game
-sleep 0.5
+for _ in $(seq 100); do [ -e "$d/game.dat" ] || break; sleep 0.1; done
 [ -e "$d/game.dat" ] && { echo "FAIL: leaving by Exit kept game.dat"; fail=1; } || echo "ok: Exit leaves the game and removes game.dat"
 kill -TERM $game_pid
 for _ in $(seq 300); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
