@@ -2,7 +2,8 @@
 # The settings files as an ordinary player's game meets them: read-only, linked, planted, dangling,
 # someone else's, in a read-only folder, a FIFO in place of a file, a data folder not made yet.
 # Each case lays out a data folder, runs the real game headless to its Exit entry as a user who is
-# not root, and checks what the folder holds afterwards and what was said on stderr.
+# not root, and checks what the folder holds afterwards and what was said on stderr. Then the
+# window's own file, window.dat, met the same ways by the windowed game under Xvfb.
 set -u
 bin=$(realpath "$1") src=$(realpath "$2")
 fail=0
@@ -133,6 +134,69 @@ for name in $cases; do
     echo "ok: $name"
   else
     echo "FAIL: $name"; fail=1
+  fi
+done
+
+# --- window.dat: read and written as the six files are, by the windowed game ---
+# Each case: wlay_NAME builds $data (and $outside), wopts_NAME gives the game's options, wcheck_NAME
+# looks at the result. The game runs as the player until its window shows, then gets SIGTERM; a
+# file that could hold the start-up up must not (the window has a time limit).
+start_xvfb 240 280
+wlay_dangling() { ln -s ../outside/a/b/prefs "$data/window.dat"; }
+wcheck_dangling() {
+  [ -L "$data/window.dat" ] && [ -z "$(ls -A "$outside")" ] \
+    && said "window.dat not saved: it is a link to a file that does not exist"
+}
+wlay_fifo() { mkfifo "$data/window.dat"; }
+wcheck_fifo() { [ -p "$data/window.dat" ] && said "window.dat not read (it is a FIFO"; }
+wlay_readonly() { printf 'fullscreen 0\nscale 2\n' >"$data/window.dat"; chmod 444 "$data/window.dat"; }
+wcheck_readonly() {
+  printf 'fullscreen 0\nscale 2\n' | cmp -s - "$data/window.dat" && [ "$(stat -c %a "$data/window.dat")" = 444 ] \
+    && said "window.dat not saved: it is read-only"
+}
+wlay_unreadable() { printf 'fullscreen 0\nscale 2\n' >"$data/window.dat"; chmod 200 "$data/window.dat"; }
+wcheck_unreadable() {
+  chmod 600 "$data/window.dat"
+  printf 'fullscreen 0\nscale 2\n' | cmp -s - "$data/window.dat" && said "window.dat not read" \
+    && ! grep -q "window.dat not saved" "$err"
+}
+wlay_too_large() { :; }
+wopts_too_large="--scale 8"
+wcheck_too_large() {
+  # 240 x 320 at scale 2 is the largest that fits 1024 x 768 with a title bar: the scale in use.
+  printf 'fullscreen 0\nscale 2\n' | cmp -s - "$data/window.dat" && said "scale 8 does not fit"
+}
+wlay_symlink() { printf 'fullscreen 0\nscale 2\n' >"$outside/prefs"; ln -s ../outside/prefs "$data/window.dat"; }
+wcheck_symlink() {
+  [ -L "$data/window.dat" ] && printf 'fullscreen 0\nscale 1\n' | cmp -s - "$outside/prefs" && [ ! -s "$err" ]
+}
+wlay_missing_folder() { rmdir "$data"; data="$data/made/with/parents"; }
+wcheck_missing_folder() {
+  printf 'fullscreen 0\nscale 1\n' | cmp -s - "$data/window.dat" && [ "$(stat -c %u "$data")" = "$player_uid" ]
+}
+for name in dangling fifo readonly unreadable too_large symlink missing_folder; do
+  rm -rf "$tmp/case"
+  mkdir -p "$tmp/case/data" "$tmp/case/outside"
+  data="$tmp/case/data" outside="$tmp/case/outside" err="$tmp/case/err.txt"
+  "wlay_$name"
+  [ "$(id -u)" = 0 ] && chown -R "$player_uid:$player_gid" "$tmp/case"
+  opts="wopts_$name"
+  # shellcheck disable=SC2086
+  (cd "$tmp/case" && exec setpriv --reuid="$player_uid" --regid="$player_gid" --clear-groups -- \
+     timeout 120 "$tmp/oxtavel" ${!opts:---scale 1} --data-dir "$data" >/dev/null 2>"$err") &
+  game=$!
+  wid=$(shown_window)
+  # To the time limit's process, which hands the signal on to the game.
+  kill -TERM $game
+  wait $game; code=$?
+  if [ -z "$wid" ]; then
+    echo "FAIL: window.dat $name: no window (start-up held up)"; sed 's/^/    /' "$err"; fail=1
+  elif [ $code != 0 ]; then
+    echo "FAIL: window.dat $name: exit $code"; sed 's/^/    /' "$err"; fail=1
+  elif "wcheck_$name" && no_temporaries; then
+    echo "ok: window.dat $name"
+  else
+    echo "FAIL: window.dat $name"; sed 's/^/    /' "$err"; fail=1
   fi
 done
 exit $fail
