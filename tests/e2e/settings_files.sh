@@ -10,6 +10,7 @@ fail=0
 . "$(dirname "$0")/lib/common.sh"
 make_tmp
 chmod 755 "$tmp"
+require_tools strace
 
 # The player: an ordinary user. Tests run as root here, so one is made (or nobody is used).
 player_uid=$(id -u) player_gid=$(id -g)
@@ -136,6 +137,55 @@ for name in $cases; do
     echo "FAIL: $name"; fail=1
   fi
 done
+
+# --- durability: every file the game writes reaches the disk before it takes its name ---
+# Traced system calls of a run that saves the six files, a frame and a recording: each file made
+# beside its target is synced before the rename, and its folder after; the recording is synced
+# before it is closed. (window.dat is written by the same code as the six files.)
+mkdir -p "$tmp/durable/data"
+printf 'tick 3\nshot frame.png\nkey DOWN\nkey DOWN\nkey DOWN\nkey START\ntick 2\n' >"$tmp/durable/exit.txt"
+(cd "$tmp/durable" && strace -f -qq -e trace=openat,fsync,rename,close -o trace.txt \
+   "$tmp/oxtavel" --headless --data-dir data --script exit.txt --record rec.txt >/dev/null 2>err.txt)
+python3 - "$tmp/durable/trace.txt" <<'PY'
+import re, sys
+calls = [line.split(None, 1)[1] for line in open(sys.argv[1]) if line.split(None, 1)[1:]]
+fds, synced, ok = {}, set(), True
+want = {"record.dat", "sound.dat", "career.dat", "keys.dat", "keys2.dat", "keys3.dat", "frame.png"}
+seen = set()
+for i, call in enumerate(calls):
+    m = re.match(r'openat\(AT_FDCWD, "([^"]+)", ([^)]*)\) = (\d+)', call)
+    if m:
+        fds[int(m.group(3))] = m.group(1)
+        synced.discard(m.group(1))
+        continue
+    m = re.match(r'fsync\((\d+)\)\s+= 0', call)
+    if m:
+        synced.add(fds.get(int(m.group(1)), ""))
+        continue
+    m = re.match(r'close\((\d+)\)', call)
+    if m and fds.get(int(m.group(1)), "").endswith("rec.txt"):
+        seen.add("rec.txt")
+        if fds[int(m.group(1))] not in synced:
+            print("  the recording was closed unsynced"); ok = False
+        continue
+    m = re.match(r'rename\("([^"]+)", "([^"]+)"\) = 0', call)
+    if m:
+        name = m.group(2).rsplit("/", 1)[-1]
+        folder = m.group(2).rsplit("/", 1)[0] if "/" in m.group(2) else "."
+        seen.add(name)
+        if m.group(1) not in synced:
+            print("  %s renamed into place unsynced" % name); ok = False
+        later = calls[i + 1:i + 4]
+        if not any(re.match(r'openat\(AT_FDCWD, "%s", .*O_DIRECTORY' % re.escape(folder), c) for c in later) or \
+           not any(c.startswith("fsync(") for c in later):
+            print("  the folder of %s was not synced after the rename" % name); ok = False
+missing = (want | {"rec.txt"}) - seen
+if missing:
+    print("  not seen written: %s" % " ".join(sorted(missing))); ok = False
+sys.exit(0 if ok else 1)
+PY
+[ $? = 0 ] && echo "ok: every file written is synced before its rename, its folder after" \
+  || { echo "FAIL: durability"; cat "$tmp/durable/err.txt"; fail=1; }
 
 # --- window.dat: read and written as the six files are, by the windowed game ---
 # Each case: wlay_NAME builds $data (and $outside), wopts_NAME gives the game's options, wcheck_NAME
