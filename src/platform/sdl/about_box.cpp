@@ -105,6 +105,7 @@ void EndAboutBoxProcess(pid_t box) {
   waitpid(box, nullptr, 0);
 }
 
+#ifndef __EMSCRIPTEN__
 // The box's own process, for the processes it forks.
 static pid_t BoxProcess = 0;
 
@@ -114,6 +115,7 @@ static void TieForkToBox() {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != BoxProcess) _exit(1);
 }
+#endif
 
 int RunAboutBoxProcess(const char* parentPid) {
   char* end = nullptr;
