@@ -36,19 +36,25 @@ keys() {
 # --- the click that focuses ---
 # Another window has the keyboard; Up on the main page wraps to Exit, so a click anywhere (the
 # stylus rule) would end the game. The click that gives the window the focus must not.
+# The recording shows every press the game was given, as it is given.
 xmessage -geometry +700+600 "another program" &
-start "$tmp/focus.log" --scale 1 --data-dir "$tmp/focus"
+start "$tmp/focus.log" --scale 1 --data-dir "$tmp/focus" --record "$tmp/focus.rec"
 other=$(xdotool search --name '^xmessage$' | head -1)
 keys Up
-xdotool windowfocus --sync "$other"; sleep 0.5
-xdotool windowfocus --sync "$wid" mousemove --window "$wid" 120 300 click 1
+xdotool windowfocus --sync "$other"
+xdotool mousemove --window "$wid" 120 300; sleep 0.5
+# SDL itself drops a click within 10 ms of the focus; a window manager takes longer than that to
+# hand the focus over before it lets the click through.
+xdotool windowfocus --sync "$wid" sleep 0.1 click 1
 sleep 2
-kill -0 $game_pid 2>/dev/null && echo "ok: the click that focuses the window is not the game's" \
-  || { echo "FAIL: the click that focused the window ended the game"; fail=1; }
+presses=$(grep -c '^press' "$tmp/focus.rec")
+kill -0 $game_pid 2>/dev/null && [ "$presses" = 0 ] && echo "ok: the click that focuses the window is not the game's" \
+  || { echo "FAIL: the click that focused the window reached the game ($presses presses)"; fail=1; }
 # A click a moment later, the window focused already, is the game's: Exit.
 xdotool mousemove --window "$wid" 120 300 click 1
 wait_end
-[ "$code" = 0 ] && echo "ok: the next click chooses Exit" || { echo "FAIL: the next click: $code"; fail=1; }
+[ "$code" = 0 ] && [ "$(grep -c '^press' "$tmp/focus.rec")" = 1 ] && echo "ok: the next click chooses Exit" \
+  || { echo "FAIL: the next click: exit $code, $(grep -c '^press' "$tmp/focus.rec") presses"; fail=1; }
 [ "$code" = running ] && kill -9 $game_pid
 
 # --- the port's shortcuts on the Controls screen ---
