@@ -69,6 +69,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>* events, int*
   // Events other than the head's (seed, settings, game) have begun; the game line was read.
   bool playing = false;
   bool hasGame = false;
+  // The game time the lines so far run for, in milliseconds.
+  int64_t gameTime = 0;
   while (std::getline(lines, raw)) {
     ++lineNo;
     size_t hash = raw.find('#');
@@ -132,6 +134,13 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>* events, int*
       ok = static_cast<bool>(in >> e.text);
     } else {
       ok = false;
+    }
+    if (ok && (e.kind == ScriptEvent::Tick || e.kind == ScriptEvent::Wait)) {
+      gameTime += e.kind == ScriptEvent::Tick ? e.a * kScriptTickMs : e.a;
+      if (gameTime > kScriptLongestGameTimeMs) {
+        ok = false;
+        why = "the script would run longer than 24 hours of game time here:";
+      }
     }
     if (!ok || !AtEnd(in)) {
       *errorLine = lineNo;
