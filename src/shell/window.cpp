@@ -1,6 +1,7 @@
 // The program's window: creation, the message loop, the window procedure and the frame dispatch.
 #include <cstdio>
 
+#include "ai/search.h"
 #include "audio/audio.h"
 #include "game/turn.h"
 #include "screens/binding.h"
@@ -62,7 +63,7 @@ void RunFrame() {
   else if (InMenu == 1)
     MenuFrame();
   else
-    GameTick(RenderGameFrame);
+    GameTick(RenderGameFrame, ChooseMove);
 }
 
 // The settings saved when the program ends other than through Exit: every file, as Exit writes
