@@ -9,7 +9,7 @@
 #include "audio/audio.h"
 #include "game/state.h"
 #include "platform/device.h"
-#include "shell/input.h"
+#include "storage/custom_keys.h"
 #include "storage/settings.h"
 
 static const char* kFiles[] = {"record.dat", "sound.dat", "career.dat", "keys.dat", "keys2.dat", "keys3.dat"};

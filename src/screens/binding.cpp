@@ -1,4 +1,4 @@
-// The key-binding screen, the exit sequence, and clearing the screen to black.
+// The key-binding screen and its keys, the exit sequence, and clearing the screen to black.
 #include "screens/binding.h"
 
 #include <algorithm>
@@ -7,13 +7,45 @@
 #include "gfx/STGapiBuffer.h"
 #include "platform/device.h"
 #include "platform/gx.h"
-#include "shell/input.h"
-#include "shell/shell.h"
+#include "screens/pictures.h"
+#include "screens/screen_mode.h"
+#include "storage/custom_keys.h"
 #include "storage/settings.h"
 
 static constexpr int32_t kPictureWidth = 176;  // the binding picture and the splash
-static constexpr int32_t kPromptRows = 6;      // Left, Right, Up, Down, Play, Exit
 static constexpr int32_t kSplashHeight = 135;
+
+// Which custom key the binding screen asks for next.
+int32_t BindingIndex = 0;
+
+// The six keys as they were when the binding screen opened.
+static int16_t KeysBeforeBinding[kCustomKeyCount] = {kUnassignedKey, kUnassignedKey, kUnassignedKey,
+                                                     kUnassignedKey, kUnassignedKey, kUnassignedKey};
+
+void StartBinding() {
+  for (int i = 0; i < kCustomKeyCount; ++i) {
+    KeysBeforeBinding[i] = *CustomKeys[i];
+    *CustomKeys[i] = kUnassignedKey;
+  }
+  BindingIndex = 0;
+  BindingMode = 1;
+}
+
+void DropUnfinishedBinding() {
+  if (BindingMode != 1) return;
+  for (int i = 0; i < kCustomKeyCount; ++i) *CustomKeys[i] = KeysBeforeBinding[i];
+  BindingMode = 0;
+  BindingIndex = 0;
+}
+
+void BindKey(int16_t key) {
+  if (!IsStorableKey(key)) return;
+  for (const int16_t* bound : CustomKeys)
+    if (key == *bound) return;
+  if (BindingIndex < 0 || BindingIndex >= kCustomKeyCount) BindingIndex = 0;
+  *CustomKeys[BindingIndex] = key;
+  if (++BindingIndex == kCustomKeyCount) BindingMode = 0;
+}
 
 void ClearToBlack() {
   BackBuffer.blendLevel = 32;
@@ -38,7 +70,7 @@ void DrawBindingScreen() {
   BackBuffer.CopyFrom(Backdrop);
   ClearToBlack();
   BackBuffer.DrawImageKeyed(x, 15, kPictureWidth, 42, BindingImage, SpriteKeyColour, 0, 0);
-  if (BindingIndex >= 0 && BindingIndex < kPromptRows) {
+  if (BindingIndex >= 0 && BindingIndex < kCustomKeyCount) {
     BackBuffer.DrawImageKeyed(x, ScreenWidth / 2 + 20, kPictureWidth, 25, BindingImage, SpriteKeyColour, 0,
                               47 + 25 * BindingIndex);
   }

@@ -5,7 +5,7 @@
 #include "game/turn.h"
 #include "gfx/STGapiBuffer.h"
 #include "screens/font.h"
-#include "shell/shell.h"
+#include "screens/pictures.h"
 
 namespace {
 // Where a picture lies in the piece sheet.

@@ -6,19 +6,19 @@
 #include "gfx/STGapiBuffer.h"
 #include "screens/binding.h"
 #include "screens/font.h"
-#include "shell/input.h"
-#include "shell/shell.h"
+#include "screens/pictures.h"
+#include "screens/screen_mode.h"
+#include "screens/tap.h"
+#include "storage/custom_keys.h"
 #include "storage/settings.h"
 
-// Page shown: 0 main, 1 play, 2 help, 4 settings.
-int32_t MenuPage = 0;
+// Page shown.
+int32_t MenuPage = kMainPage;
 // Highlighted entry, 0-3 (4 on the help page).
 int32_t MenuItem = 0;
+// The stylus's last release, judged here against the entries.
+MenuTap StylusTap;
 
-static constexpr int32_t kMainPage = 0;
-static constexpr int32_t kPlayPage = 1;
-static constexpr int32_t kHelpPage = 2;
-static constexpr int32_t kSettingsPage = 4;
 static constexpr int32_t kEntries = 4;
 static constexpr int32_t kNoEntry = 2;  // the play page has nothing at position 2
 
@@ -107,7 +107,6 @@ static void DrawBackground() {
   const MenuLayout& layout = CurrentLayout();
   // The texture's first 60 rows, repeated down to row 320 whatever the screen height.
   for (int32_t y = 0; y < 320; y += 60) BackBuffer.DrawImage(0, y, ScreenWidth, 60, TextureImage, 0, 0);
-  TapWaiting = 0;
   BackBuffer.DrawImage(0, 0, ScreenWidth, layout.titleHeight, TitleBanner, layout.titleSourceX, layout.titleSourceY);
   BackBuffer.DrawImage(0, ScreenHeight - 48, ScreenWidth, 48, BottomBar, 0, 0);
   BackBuffer.DrawImageTinted(ScreenWidth / 2 - 87, 286, 175, 23, LogoStrip, kLogoColour.red, kLogoColour.green,
@@ -116,7 +115,10 @@ static void DrawBackground() {
 
 static bool TapInBand(const MenuLayout& layout, int32_t position) {
   const int32_t top = layout.bandTop + layout.bandStep * position;
-  return TapX >= 1 && TapX < kTapXLimit && TapY >= top && TapY <= top + kBandHeight;
+  const int32_t x = StylusTap.x();
+  const int32_t y = StylusTap.y();
+  return StylusTap.stage() == MenuTap::Stage::kSeen && x >= 1 && x < kTapXLimit && y >= top &&
+         y <= top + kBandHeight;
 }
 
 // A waiting tap against the entries' bands: the first band that holds it highlights its entry,
@@ -125,10 +127,9 @@ static void TakeTapOnPlanks() {
   const MenuLayout& layout = CurrentLayout();
   for (int32_t i = 0; i < kEntries; ++i) {
     if (!PageHasEntry(i) || !TapInBand(layout, i)) continue;
-    PendingActivate = 1;
+    StylusTap.HitEntry();
     MenuItem = i;
     PlayMenuSound();
-    TapX = 0;
   }
 }
 
@@ -197,6 +198,7 @@ static void DrawHelpText() {
 
 void MenuFrame() {
   BackBuffer.CopyFrom(Backdrop);
+  StylusTap.Look();
   DrawBackground();
   if (PageHasEntries()) {
     TakeTapOnPlanks();
@@ -212,7 +214,7 @@ void MenuFrame() {
 static bool IsActivationKey(int16_t k) {
   const GXKeyList& d = DefaultKeys;
   return k == d.vkStart || k == KeyRight || k == d.vkRight || k == d.vkA || k == d.vkC || k == d.vkB ||
-         k == KeyPlay || (MenuItem == 4 && k == d.vkLeft) || PendingActivate == 1;
+         k == KeyPlay || (MenuItem == 4 && k == d.vkLeft) || StylusTap.entryHit();
 }
 
 // Up and Down wrap round the four positions; the play page steps over its empty position and the
@@ -229,7 +231,7 @@ static void MoveHighlight(int32_t step) {
 // Escape is the desktop's way back: from the play, settings and help pages to the main page. It
 // is tested first so that it never activates anything, whatever custom key shares its code.
 static bool EscapeBack(int16_t k) {
-  if (k != VK_ESCAPE || PendingActivate == 1) return false;
+  if (k != VK_ESCAPE || StylusTap.entryHit()) return false;
   if (MenuPage == kPlayPage || MenuPage == kHelpPage || MenuPage == kSettingsPage) {
     PlayMenuSound();
     SwitchPage(kMainPage, 0);
@@ -263,14 +265,6 @@ static void StartGame(int32_t mode) {
   GameMode = mode;
 }
 
-// Clears every custom key and hands the keys to the binding screen until six have been pressed.
-static void StartBinding() {
-  RememberKeysBeforeBinding();
-  KeyLeft = KeyRight = KeyUp = KeyDown = KeyPlay = KeyExit = static_cast<int16_t>(kNone);
-  BindingIndex = 0;
-  BindingMode = 1;
-}
-
 static void ActivateSetting() {
   switch (MenuItem) {
     case 0: ++DifficultyLevel; break;  // the next frame wraps 3 to 0
@@ -282,9 +276,7 @@ static void ActivateSetting() {
 }
 
 void ActivateItem() {
-  PendingActivate = 0;
-  TapX = 0;
-  TapY = 0;
+  StylusTap.Activated();
   if (MenuPage == kMainPage) {
     if (MenuItem == 0) SwitchPage(kPlayPage, 0);
     if (MenuItem == 1) SwitchPage(kSettingsPage, 0);

@@ -4,6 +4,7 @@
 
 #include "gfx/STGapiBuffer.h"
 #include "platform/options.h"
+#include "screens/pictures.h"
 #include "shell/frames_busy.h"
 #include "shell/shell.h"
 #include "shell/state_report.h"

@@ -7,14 +7,11 @@
 #include "screens/binding.h"
 #include "screens/game_screen.h"
 #include "screens/menu.h"
+#include "screens/screen_mode.h"
 #include "shell/input.h"
 #include "shell/shell.h"
 #include "storage/settings.h"
 
-// 1 while the front end runs, 0 while a game runs.
-int32_t InMenu = 1;
-// 1 while the key-binding screen waits for keys.
-int32_t BindingMode = 0;
 // The program's window.
 HWND MainWindow = nullptr;
 

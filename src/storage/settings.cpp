@@ -8,7 +8,7 @@
 #include "game/state.h"
 #include "platform/device.h"
 #include "platform/files.h"
-#include "shell/custom_keys.h"
+#include "storage/custom_keys.h"
 
 // Career counters c1-c6 (index 0-5), read, kept and written back.
 int32_t Career[6] = {2, 1, 0, 1, 1, 0};

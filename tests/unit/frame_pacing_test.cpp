@@ -8,9 +8,9 @@
 #include "game/turn.h"
 #include "platform/backend.h"
 #include "platform/device.h"
+#include "screens/screen_mode.h"
+#include "screens/tap.h"
 #include "shell/frames_busy.h"
-#include "shell/input.h"
-#include "shell/shell.h"
 #include "test_support.h"
 
 namespace {
@@ -70,34 +70,46 @@ TEST(FramePacing, StillFramesSlowTheTimerAndAnythingNewRestoresIt) {
   SetBackend(nullptr);
 }
 
+// The stylus's last release as the menus see it, reached the way the shell reaches it.
+enum TapCase { kNoTap, kEntryHit, kSeenTap, kReleasedTap, kSpentTap };
+MenuTap TapIn(TapCase how) {
+  MenuTap tap;
+  if (how == kNoTap) return tap;
+  tap.Release(50, 90);
+  if (how == kSpentTap) tap.Drop();
+  if (how == kSeenTap || how == kEntryHit) tap.Look();
+  if (how == kEntryHit) tap.HitEntry();
+  return tap;
+}
+
 TEST(FramePacing, GameStatesThatAdvanceByTickAreBusy) {
   struct Case {
     const char* what;
-    int32_t inMenu, binding, pendingActivate, tapX, tapWaiting, level;
-    int32_t action, held, lifted, mode, side;
+    int32_t inMenu, binding;
+    TapCase tap;
+    int32_t level, action, held, lifted, mode, side;
     bool busy;
   } cases[] = {
-      {"still main menu", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, false},
-      {"tap to activate", 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, -1, true},
-      {"missed tap to convert", 1, 0, 0, 50, 0, 0, 0, 0, 0, 0, -1, true},
-      {"tap the menu frame has not seen", 1, 0, 0, 50, 1, 0, 0, 0, 0, 0, -1, true},
-      {"level left at -1", 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, true},
-      {"level left at 3", 1, 0, 0, 0, 0, 3, 0, 0, 0, 0, -1, true},
-      {"binding screen with an old tap", 1, 1, 0, 50, 1, 0, 0, 0, 0, 0, -1, false},
-      {"binding screen, activation due", 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, -1, true},
-      {"player to move", 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, -1, false},
-      {"action requested", 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, -1, true},
-      {"step pending", 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, -1, true},
-      {"piece lifted", 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, -1, true},
-      {"computer to move", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, true},
-      {"white to move, two players", 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, false},
+      {"still main menu", 1, 0, kNoTap, 0, 0, 0, 0, 0, -1, false},
+      {"tap to activate", 1, 0, kEntryHit, 0, 0, 0, 0, 0, -1, true},
+      {"missed tap to convert", 1, 0, kSeenTap, 0, 0, 0, 0, 0, -1, true},
+      {"tap the menu frame has not seen", 1, 0, kReleasedTap, 0, 0, 0, 0, 0, -1, true},
+      {"spent tap the menu frame has not seen", 1, 0, kSpentTap, 0, 0, 0, 0, 0, -1, true},
+      {"level left at -1", 1, 0, kNoTap, -1, 0, 0, 0, 0, -1, true},
+      {"level left at 3", 1, 0, kNoTap, 3, 0, 0, 0, 0, -1, true},
+      {"binding screen with an old tap", 1, 1, kReleasedTap, 0, 0, 0, 0, 0, -1, false},
+      {"binding screen, activation due", 1, 1, kEntryHit, 0, 0, 0, 0, 0, -1, true},
+      {"player to move", 0, 0, kSpentTap, 0, 0, 0, 0, 0, -1, false},
+      {"action requested", 0, 0, kNoTap, 0, 1, 0, 0, 0, -1, true},
+      {"step pending", 0, 0, kNoTap, 0, 0, 1, 0, 0, -1, true},
+      {"piece lifted", 0, 0, kNoTap, 0, 0, 0, 1, 0, -1, true},
+      {"computer to move", 0, 0, kNoTap, 0, 0, 0, 0, 0, 1, true},
+      {"white to move, two players", 0, 0, kNoTap, 0, 0, 0, 0, 1, 1, false},
   };
   for (const Case& c : cases) {
     InMenu = c.inMenu;
     BindingMode = c.binding;
-    PendingActivate = c.pendingActivate;
-    TapX = c.tapX;
-    TapWaiting = c.tapWaiting;
+    StylusTap = TapIn(c.tap);
     DifficultyLevel = c.level;
     ActionRequest = c.action;
     HeldUp = HeldDown = HeldRight = 0;
@@ -109,7 +121,8 @@ TEST(FramePacing, GameStatesThatAdvanceByTickAreBusy) {
     EXPECT_EQ(FramesBusy(), c.busy) << c.what;
   }
   InMenu = 1;
-  BindingMode = PendingActivate = TapX = TapWaiting = DifficultyLevel = 0;
+  BindingMode = DifficultyLevel = 0;
+  StylusTap = MenuTap{};
   ActionRequest = HeldLeft = PieceSelected = GameMode = 0;
   SideToMove = -1;
 }

@@ -7,10 +7,13 @@
 #include "game/state.h"
 #include "gfx/STGapiBuffer.h"
 #include "platform/gx.h"
+#include "screens/binding.h"
 #include "screens/font.h"
 #include "screens/menu.h"
-#include "shell/input.h"
-#include "shell/shell.h"
+#include "screens/pictures.h"
+#include "screens/screen_mode.h"
+#include "screens/tap.h"
+#include "storage/custom_keys.h"
 #include "storage/settings.h"
 #include "test_support.h"
 
@@ -57,9 +60,9 @@ class MenuTest : public ::testing::Test {
   void Start(const char* profile) {
     SetUpScreen(profile);
     DefaultKeys = GXGetDefaultKeys(GX_NORMALKEYS);
-    KeyLeft = KeyRight = KeyUp = KeyDown = KeyPlay = KeyExit = kNone;
+    for (int16_t* key : CustomKeys) *key = kUnassignedKey;
     BindingMode = 0;
-    PendingActivate = TapX = TapY = TapWaiting = 0;
+    StylusTap = MenuTap{};
     DifficultyLevel = 0;
     PiecesOption = 1;
     InMenu = 1;
@@ -263,10 +266,10 @@ TEST_F(MenuTest, ActivationKeys) {
   }
   // A waiting activation turns any key into one.
   SwitchPage(0, 2);
-  PendingActivate = 1;
+  StylusTap.HitEntry();
   MenuKey('Q');
   EXPECT_EQ(MenuPage, 2);
-  EXPECT_EQ(PendingActivate, 0);
+  EXPECT_FALSE(StylusTap.entryHit());
   // Other keys do nothing.
   SwitchPage(0, 2);
   MenuKey('Q');
@@ -286,13 +289,12 @@ TEST_F(MenuTest, MainAndBackEntries) {
   const Case cases[] = {{0, 0, 1, 0}, {0, 1, 4, 0}, {0, 2, 2, 4}, {1, 3, 0, 0}, {4, 3, 0, 0}, {2, 4, 0, 0}};
   for (const Case& c : cases) {
     SwitchPage(c.page, c.item);
-    TapX = 5;
-    TapY = 7;
+    StylusTap.Release(5, 7);
+    StylusTap.Look();
     ActivateItem();
     EXPECT_EQ(MenuPage, c.page2);
     EXPECT_EQ(MenuItem, c.item2);
-    EXPECT_EQ(TapX, 0);
-    EXPECT_EQ(TapY, 0);
+    EXPECT_EQ(StylusTap.stage(), MenuTap::Stage::kIdle);
   }
 }
 
@@ -317,12 +319,10 @@ TEST_F(MenuTest, HelpReturnsOnAnyActivation) {
   EXPECT_EQ(MenuPage, 0);
   // A tap the frame does not take activates, and on the help page that means the main page.
   SwitchPage(2, 4);
-  TapX = 100;
-  TapY = 100;
-  TapWaiting = 1;
+  StylusTap.Release(100, 100);
   Frame();
-  EXPECT_EQ(TapWaiting, 0);
-  EXPECT_EQ(TapX, 100);
+  EXPECT_EQ(StylusTap.stage(), MenuTap::Stage::kSeen);
+  EXPECT_EQ(StylusTap.x(), 100);
   MenuKey(d.vkA);
   EXPECT_EQ(MenuPage, 0);
 }
@@ -390,7 +390,7 @@ TEST_F(MenuTest, ControlsStartsTheBinding) {
   BindingIndex = 4;
   SwitchPage(4, 2);
   ActivateItem();
-  for (int16_t k : {KeyLeft, KeyRight, KeyUp, KeyDown, KeyPlay, KeyExit}) EXPECT_EQ(k, kNone);
+  for (int16_t k : {KeyLeft, KeyRight, KeyUp, KeyDown, KeyPlay, KeyExit}) EXPECT_EQ(k, kUnassignedKey);
   EXPECT_EQ(BindingIndex, 0);
   EXPECT_EQ(BindingMode, 1);
   EXPECT_EQ(MenuPage, 4);
@@ -417,40 +417,35 @@ TEST_F(MenuTest, TapsAgainstTheBands) {
   for (const Case& c : cases) {
     Start(c.profile);
     SwitchPage(c.page, 1);
-    TapX = c.x;
-    TapY = c.y;
-    TapWaiting = 1;
+    StylusTap.Release(c.x, c.y);
     Frame();
-    EXPECT_EQ(TapWaiting, 0);
+    EXPECT_FALSE(StylusTap.awaitingLook());
     const std::string what = std::string(c.profile) + " tap " + std::to_string(c.x) + "," + std::to_string(c.y);
     if (c.hit >= 0) {
       EXPECT_EQ(MenuItem, c.hit) << what;
-      EXPECT_EQ(PendingActivate, 1) << what;
-      EXPECT_EQ(TapX, 0) << what;
+      EXPECT_TRUE(StylusTap.entryHit()) << what;
+      EXPECT_EQ(StylusTap.stage(), MenuTap::Stage::kIdle) << what;
     } else {
       EXPECT_EQ(MenuItem, 1) << what;
-      EXPECT_EQ(PendingActivate, 0) << what;
-      EXPECT_EQ(TapX, c.x) << what;
+      EXPECT_FALSE(StylusTap.entryHit()) << what;
+      EXPECT_EQ(StylusTap.stage(), MenuTap::Stage::kSeen) << what;
+      EXPECT_EQ(StylusTap.x(), c.x) << what;
     }
   }
 }
 
 TEST_F(MenuTest, TapActivatesTheEntryItHit) {
   SwitchPage(0, 0);
-  TapX = 50;
-  TapY = 170;  // Help
-  TapWaiting = 1;
+  StylusTap.Release(50, 170);  // Help
   Frame();
   MenuKey(d.vkStart);  // the shell's activation
   EXPECT_EQ(MenuPage, 2);
   // A tap at x = 0 is no tap at all.
   SwitchPage(0, 1);
-  TapX = 0;
-  TapY = 170;
-  TapWaiting = 1;
+  StylusTap.Release(0, 170);
   Frame();
   EXPECT_EQ(MenuItem, 1);
-  EXPECT_EQ(PendingActivate, 0);
+  EXPECT_FALSE(StylusTap.entryHit());
 }
 
 TEST_F(MenuTest, CareerCounterRule) {

@@ -14,9 +14,11 @@
 #include "platform/device.h"
 #include "platform/options.h"
 #include "platform/sdl/pad.h"
+#include "screens/binding.h"
 #include "screens/menu.h"
-#include "shell/input.h"
+#include "screens/screen_mode.h"
 #include "shell/shell.h"
+#include "storage/custom_keys.h"
 #include "test_support.h"
 
 namespace {
