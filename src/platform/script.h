@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "settings_files.h"
+
 struct ScriptEvent {
   enum Kind { Seed, Settings, Tick, Wait, Key, Down, Up, Tap, Press, Drag, Release, Deactivate, Command, State, Shot };
   Kind kind;
@@ -16,12 +18,8 @@ struct ScriptEvent {
 };
 
 // The settings files a `settings` line gives, in its order, and the digits each holds.
-struct ScriptSettingsFile {
-  const char* name;
-  size_t digits;
-};
-constexpr ScriptSettingsFile kScriptSettingsFiles[6] = {{"record.dat", 5}, {"sound.dat", 5}, {"career.dat", 8},
-                                                        {"keys.dat", 6},   {"keys2.dat", 6}, {"keys3.dat", 6}};
+using ScriptSettingsFile = SettingsFileFormat;
+inline constexpr const auto& kScriptSettingsFiles = kSettingsFiles;
 
 // Parses the script text. A `settings` line (text: the six digit groups, one space apart) may
 // stand only before every other event but `seed`. On a malformed line returns false and fills
