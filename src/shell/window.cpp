@@ -15,6 +15,9 @@
 // The program's window.
 HWND MainWindow = nullptr;
 
+// The window's one timer, the frame tick.
+static constexpr UINT kFrameTimerId = 10;
+
 // Set when the program must end with an error instead of running (no window, no display).
 static bool StartFailed = false;
 // 1 while the About box is up: losing the focus to it is not the handheld's deactivation.
@@ -31,8 +34,8 @@ int GameMain() {
 }
 
 int CreateMainWindow() {
-  const char* className = LoadStringResource(3);
-  const char* title = LoadStringResource(1);
+  const char* className = LoadStringResource(kClassNameString);
+  const char* title = LoadStringResource(kTitleString);
   if (HWND other = FindInstanceWindow(className, title)) {
     BringToFront(other);
     return 0;
@@ -89,7 +92,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       DestroyDeviceWindow(window);
       return 0;
     case WM_CREATE:
-      SetTimer(window, 10, 5);
+      SetTimer(window, kFrameTimerId, kFramePeriodMs);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -102,7 +105,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       return 0;
     case WM_PAINT:
-      PaintCentredText(window, LoadStringResource(2));
+      PaintCentredText(window, LoadStringResource(kLoadingString));
       return 0;
     case WM_KEYDOWN:
       HandleKeyDown(static_cast<int16_t>(wParam & 0xFFFF));
@@ -111,8 +114,8 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       HandleKeyUp(static_cast<int16_t>(wParam & 0xFFFF));
       return 0;
     case WM_COMMAND:
-      if (LowWord(wParam) == 1) return 0;
-      if (LowWord(wParam) == 40003) {
+      if (LowWord(wParam) == kQuitCommand) return 0;
+      if (LowWord(wParam) == kAboutCommand) {
         AboutOpen = true;
         RunAboutBox(window);
         AboutOpen = false;

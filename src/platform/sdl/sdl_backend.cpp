@@ -291,7 +291,7 @@ class SdlBackend : public Backend {
         if (posted) return false;
         // A late timer does not try to catch up: one message, then the period starts again.
         lastTimer_ = static_cast<int32_t>(now - due) > static_cast<int32_t>(period) ? now : due;
-        clock_ = std::max(clock_ + 5, now);
+        clock_ = std::max(clock_ + kFramePeriodMs, now);
         return true;
       }
       int32_t wait = 1000;
