@@ -47,11 +47,33 @@ struct Colour {
 };
 }  // namespace
 
-static constexpr MenuLayout kTallLayout = {
-    {75, 116, 157, 198}, 32, 0, 160, 200, {81, 122, 163, 204}, {231, 251}, 71, 75, 41, 0, 0, 77};
+static constexpr MenuLayout kTallLayout = {.plankTop = {75, 116, 157, 198},
+                                           .plankHeight = 32,
+                                           .plankSourceRow = 0,
+                                           .itemWidth = 160,
+                                           .selectedWidth = 200,
+                                           .labelTop = {81, 122, 163, 204},
+                                           .explanationTop = {231, 251},
+                                           .helpTop = 71,
+                                           .bandTop = 75,
+                                           .bandStep = 41,
+                                           .titleSourceX = 0,
+                                           .titleSourceY = 0,
+                                           .titleHeight = 77};
 // The 176 x 220 screen: thinner planks, everything higher up, the middle of the title banner.
-static constexpr MenuLayout kSmallLayout = {
-    {55, 86, 117, 148}, 22, 7, 150, 180, {56, 87, 118, 149}, {176, 196}, 16, 50, 31, 50, 20, 60};
+static constexpr MenuLayout kSmallLayout = {.plankTop = {55, 86, 117, 148},
+                                            .plankHeight = 22,
+                                            .plankSourceRow = 7,
+                                            .itemWidth = 150,
+                                            .selectedWidth = 180,
+                                            .labelTop = {56, 87, 118, 149},
+                                            .explanationTop = {176, 196},
+                                            .helpTop = 16,
+                                            .bandTop = 50,
+                                            .bandStep = 31,
+                                            .titleSourceX = 50,
+                                            .titleSourceY = 20,
+                                            .titleHeight = 60};
 static constexpr int32_t kBandHeight = 32;
 static constexpr int32_t kHelpStep = 20;
 static constexpr int32_t kLabelX = 20;
@@ -59,6 +81,11 @@ static constexpr int32_t kSelectedLabelX = 36;
 static constexpr int32_t kHelpX = 5;
 static constexpr int32_t kTapXLimit = 200;  // taps this far right never hit an entry
 static constexpr int32_t kSelectedPlankColumn = 10;
+static constexpr int32_t kBottomBarRows = 48;
+// The studio's name, tinted, at the same row on every screen height.
+static constexpr int32_t kLogoWidth = 175;
+static constexpr int32_t kLogoRows = 23;
+static constexpr int32_t kLogoTop = 286;
 
 static constexpr Colour kLabelColour = {219, 201, 166};
 static constexpr Colour kTextColour = {90, 57, 33};
@@ -105,12 +132,11 @@ static void DrawLine(int32_t x, int32_t y, const char* text, int32_t alignment, 
 
 static void DrawBackground() {
   const MenuLayout& layout = CurrentLayout();
-  // The texture's first 60 rows, repeated down to row 320 whatever the screen height.
-  for (int32_t y = 0; y < 320; y += 60) BackBuffer.DrawImage(0, y, ScreenWidth, 60, TextureImage, 0, 0);
+  DrawTexture();
   BackBuffer.DrawImage(0, 0, ScreenWidth, layout.titleHeight, TitleBanner, layout.titleSourceX, layout.titleSourceY);
-  BackBuffer.DrawImage(0, ScreenHeight - 48, ScreenWidth, 48, BottomBar, 0, 0);
-  BackBuffer.DrawImageTinted(ScreenWidth / 2 - 87, 286, 175, 23, LogoStrip, kLogoColour.red, kLogoColour.green,
-                             kLogoColour.blue, 0, 0);
+  BackBuffer.DrawImage(0, ScreenHeight - kBottomBarRows, ScreenWidth, kBottomBarRows, BottomBar, 0, 0);
+  BackBuffer.DrawImageTinted(ScreenWidth / 2 - kLogoWidth / 2, kLogoTop, kLogoWidth, kLogoRows, LogoStrip,
+                             kLogoColour.red, kLogoColour.green, kLogoColour.blue, 0, 0);
 }
 
 static bool TapInBand(const MenuLayout& layout, int32_t position) {

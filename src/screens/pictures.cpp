@@ -28,6 +28,14 @@ uint16_t SpriteKeyColour = 0;
 
 // RGB (128, 0, 128): the colour the keyed pictures leave out.
 static constexpr uint32_t kSpriteKeyRgb = 0x800080;
+// The texture's rows drawn, repeated, and the row the repeats stop at.
+static constexpr int32_t kTextureRows = 60;
+static constexpr int32_t kTextureBound = 320;
+// The splash picture and where its top goes on the tall and the small layouts.
+static constexpr int32_t kSplashWidth = 176;
+static constexpr int32_t kSplashHeight = 135;
+static constexpr int32_t kSplashTop = 92;
+static constexpr int32_t kSmallSplashTop = 42;
 
 Image* LoadPicture(int id) {
   HBITMAP bitmap = LoadBitmapResource(id);
@@ -73,4 +81,14 @@ void LoadPictures() {
   ReloadPicture(&PieceSheet, resource_id::kPieceSheet);
   SpriteKeyColour = BackBuffer.ColorFromRGB(kSpriteKeyRgb);
   LoadFont();
+}
+
+void DrawTexture() {
+  for (int32_t y = 0; y < kTextureBound; y += kTextureRows)
+    BackBuffer.DrawImage(0, y, ScreenWidth, kTextureRows, TextureImage, 0, 0);
+}
+
+void DrawSplash() {
+  BackBuffer.DrawImageBlended(ScreenWidth / 2 - kSplashWidth / 2, SmallLayout() ? kSmallSplashTop : kSplashTop,
+                              kSplashWidth, kSplashHeight, SplashImage, 0, kNoKey, 0, 0);
 }

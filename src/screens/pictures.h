@@ -40,3 +40,9 @@ Image* LoadPicture(int id);
 void ReloadPicture(Image** slot, int id);
 // Loads every picture of the table, the key colour and the font (part of StartUp).
 void LoadPictures();
+
+// The wooden texture behind the menus and the game: its first rows repeated down to row 320,
+// whatever the screen height.
+void DrawTexture();
+// The splash picture, centred, where the start and the exit show it on black.
+void DrawSplash();

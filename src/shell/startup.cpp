@@ -29,8 +29,7 @@ int StartUp(HWND window) {
   BackBuffer.AllocateOffscreen();
   BackBuffer.CopyFrom(Backdrop);
   ClearToBlack();
-  BackBuffer.DrawImageBlended(ScreenWidth / 2 - 88, SmallLayout() ? 42 : 92, 176, 135, SplashImage, 0, kNoKey, 0,
-                              0);
+  DrawSplash();
   PresentFrame();
 
   LoadPictures();
