@@ -9,6 +9,7 @@
 #include "screens/screen_mode.h"
 #include "screens/tap.h"
 #include "storage/custom_keys.h"
+#include "shell/kept_game.h"
 
 // 1 while a stylus press that began on the board in a game is held; a press anywhere else is
 // ignored until it is released.
@@ -30,11 +31,17 @@ bool TakePendingTap(WPARAM* key) {
   return converted;
 }
 
+// The player leaves the game for the page it was started from: nothing of it is kept.
+static void LeaveGame() {
+  ForgetKeptGame();
+  SwitchPage(MenuPage, MenuItem);
+}
+
 // In a game a key only sets a request; the first matching row wins.
 static void GameKey(int16_t key) {
   const GXKeyList& d = DefaultKeys;
   if (key == KeyExit)
-    SwitchPage(MenuPage, MenuItem);
+    LeaveGame();
   else if (key == KeyLeft || key == d.vkLeft)
     HeldLeft = 1;
   else if (key == KeyRight || key == d.vkRight)
@@ -46,7 +53,7 @@ static void GameKey(int16_t key) {
   else if (key == KeyDown || key == d.vkDown)
     HeldDown = 1;
   else if (key == d.vkA || key == d.vkB)
-    SwitchPage(MenuPage, MenuItem);
+    LeaveGame();
 }
 
 void HandleKeyDown(int32_t code) {

@@ -6,6 +6,7 @@
 #include "screens/menu.h"
 #include "screens/pictures.h"
 #include "screens/screen_mode.h"
+#include "shell/kept_game.h"
 #include "shell/shell.h"
 #include "storage/settings.h"
 
@@ -38,6 +39,8 @@ int StartUp(HWND window) {
   LoadSettings();
   SwitchPage(kMainPage, 0);
   StartMusic();
+  // A game kept when the program last ended goes on where it was; the music plays on in it.
+  ResumeKeptGame();
   return 1;
 }
 
