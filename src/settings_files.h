@@ -31,7 +31,8 @@ inline constexpr SettingsFileFormat kSettingsFiles[kSettingsFileCount] = {
     // Pieces (0 = 18, 1 = 9), music volume, effects volume.
     {"sound.dat", 5, 14, 3, {{10000, 1, 1}, {100, 2, 10}, {1, 2, 10}}},
     // Career counters c1-c6.
-    {"career.dat", 8, 14, 6, {{10000000, 1, 1}, {1000000, 1, 1}, {10000, 2, 10}, {1000, 1, 1}, {100, 1, 1}, {1, 2, 10}}},
+    {"career.dat", 8, 14, 6,
+     {{10000000, 1, 1}, {1000000, 1, 1}, {10000, 2, 10}, {1000, 1, 1}, {100, 1, 1}, {1, 2, 10}}},
     // Two custom keys each: Right and Left, Exit and Play, Down and Up; each code plus 100.
     {"keys.dat", 6, 24, 2, {{1000, 3, 100}, {1, 3, 100}}},
     {"keys2.dat", 6, 24, 2, {{1000, 3, 100}, {1, 3, 100}}},

@@ -66,7 +66,7 @@ void StepLiftedPiece() {
     CursorCol = SelectedCol;
     HeldUp = 0;
   }
-  if (HeldDown && CursorRow < 8 && IsEmpty(CursorRow + 1, SelectedCol)) {
+  if (HeldDown && CursorRow < kBoardSize - 1 && IsEmpty(CursorRow + 1, SelectedCol)) {
     CursorRow++;
     CursorCol = SelectedCol;
     HeldDown = 0;
@@ -76,7 +76,7 @@ void StepLiftedPiece() {
     CursorRow = SelectedRow;
     HeldLeft = 0;
   }
-  if (HeldRight && CursorCol < 8 && IsEmpty(SelectedRow, CursorCol + 1)) {
+  if (HeldRight && CursorCol < kBoardSize - 1 && IsEmpty(SelectedRow, CursorCol + 1)) {
     CursorCol++;
     CursorRow = SelectedRow;
     HeldRight = 0;

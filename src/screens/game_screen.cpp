@@ -41,8 +41,9 @@ static constexpr int32_t kBannerAboveMiddle = 20;
 static constexpr int32_t kStatusTop = -1;
 static constexpr int32_t kStatusColour[3] = {90, 57, 33};
 
-static int32_t PieceX(int32_t column) { return CellSize * column + 4; }
-static int32_t PieceY(int32_t row) { return CellSize * row + 24; }
+// A piece sits one pixel inside its cell.
+static int32_t PieceX(int32_t column) { return CellSize * column + kCellsLeft + 1; }
+static int32_t PieceY(int32_t row) { return CellSize * row + kCellsTop + 1; }
 
 static void DrawPiece(SheetRegion piece, int32_t x, int32_t y) {
   BackBuffer.DrawImageSoftKeyed(x, y, PieceSize, PieceSize, PieceSheet, SpriteKeyColour, piece.x, piece.y);
@@ -101,7 +102,8 @@ void DrawGameScreen() {
   // A side down to fewer than 4 pieces has lost: the banner names the winner, in the winner's
   // colour. Play goes on and the banner stays while the count is that low.
   if (PieceCount[kWhite + 1] < kFewestPieces) DrawText(w / 2, h / 2 - kBannerAboveMiddle, "Black wins!", 1, 0, 0, 0);
-  if (PieceCount[kBlack + 1] < kFewestPieces) DrawText(w / 2, h / 2 - kBannerAboveMiddle, "White wins!", 1, 255, 255, 255);
+  if (PieceCount[kBlack + 1] < kFewestPieces)
+    DrawText(w / 2, h / 2 - kBannerAboveMiddle, "White wins!", 1, 255, 255, 255);
 }
 
 bool OnBoard(int32_t x, int32_t y) {
