@@ -20,8 +20,7 @@
 #include "screens/binding.h"
 #include "screens/game_screen.h"
 #include "screens/menu.h"
-#include "shell/input.h"
-#include "shell/shell.h"
+#include "screens/screen_mode.h"
 #include "test_support.h"
 
 #ifndef OXTAVEL_BLIT_COUNTER

@@ -24,7 +24,6 @@
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "screens/font.h"
-#include "shell/shell.h"
 #include "test_support.h"
 
 extern char** environ;

@@ -10,7 +10,7 @@
 #include "audio/audio.h"
 #include "game/state.h"
 #include "platform/device.h"
-#include "shell/input.h"
+#include "storage/custom_keys.h"
 #include "storage/game_file.h"
 #include "storage/settings.h"
 

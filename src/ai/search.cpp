@@ -148,3 +148,5 @@ int32_t ChooseComputerMove(int32_t d) {
   ShowCandidate(0, chosen);
   return 0;
 }
+
+bool ChooseMove() { return ChooseComputerMove(0) != kNoMove; }

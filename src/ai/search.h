@@ -14,12 +14,6 @@ struct MovablePiece {
   int32_t reach[4];        // empty cells in a row from the piece, indexed by direction code
 };
 
-// Direction codes of a move.
-constexpr int32_t kDirUp = 0;
-constexpr int32_t kDirDown = 1;
-constexpr int32_t kDirLeft = 2;
-constexpr int32_t kDirRight = 3;
-
 // Depths the search uses: the computer's move, the reply, the computer's follow-up.
 constexpr int32_t kSearchDepths = 3;
 // A side never has more than 18 pieces in play; the lists have room for a whole board so that
@@ -45,5 +39,8 @@ extern uint64_t CaptureCountCalls;
 // CountCaptures reads the landing cell from the cursor; nothing is drawn meanwhile, and depth 0
 // writes its choice last.
 int32_t ChooseComputerMove(int32_t depth);
+// The computer's move as the turn controller asks for it (depth 0): true with the move written
+// to SelectedRow/Col and CursorRow/Col, false when SideToMove has no movable piece.
+bool ChooseMove();
 // Removes what the move that ended on the cursor captures on SearchBoards[depth]; returns the count.
 int32_t CountCaptures(int32_t depth);

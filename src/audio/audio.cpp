@@ -44,9 +44,20 @@ static const BankEntry SoundBank[] = {
 // The priority word the game passes with every sound and with the music.
 static constexpr unsigned kPlayFlags = 0x10000000;
 
+// The speaker as the handheld opened it: 22,050 Hz, 16-bit mono, four sound channels (the number
+// before them, 1, is one the sound library takes and does not use); effects at their full volume
+// of 32 until the settings say otherwise.
+static constexpr unsigned kSampleRate = 22050;
+static constexpr unsigned kSampleBits = 16;
+static constexpr bool kStereo = false;
+static constexpr unsigned kSoundChannels = 4;
+static constexpr unsigned kFullSoundVolume = 32;
+// The menu music's own volume (of 64).
+static constexpr unsigned kMusicVolume = 20;
+
 void OpenSpeaker() {
-  Speaker.open(22050, 16, false, 1, 4);
-  Speaker.volumeSounds(32);
+  Speaker.open(kSampleRate, kSampleBits, kStereo, 1, kSoundChannels);
+  Speaker.volumeSounds(kFullSoundVolume);
 }
 
 void LoadSounds() {
@@ -64,7 +75,7 @@ void StartMusic() {
   Speaker.stopMusics();
   Music.load(AssetDirectory() + "/Musics/mainmenu.tkm");
   Music.loop(true);
-  Music.volume(20);
+  Music.volume(kMusicVolume);
   Speaker.playMusic(&Music, kPlayFlags);
 }
 

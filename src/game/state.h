@@ -9,6 +9,12 @@ constexpr int32_t kNone = -10;  // no key, no start cell
 constexpr int kBoardSize = 9;
 constexpr int kBoardStride = 30;  // columns 9-29 of a row are never written and read as empty
 
+// Direction codes of a step or a move: up, down, left, right.
+constexpr int32_t kDirUp = 0;
+constexpr int32_t kDirDown = 1;
+constexpr int32_t kDirLeft = 2;
+constexpr int32_t kDirRight = 3;
+
 using BoardRows = int32_t[kBoardSize][kBoardStride];
 using MarkRows = int32_t[kBoardSize][10];
 

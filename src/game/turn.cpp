@@ -1,7 +1,6 @@
 // The turn controller: one game frame per tick, the player's requests, the stylus on board cells.
 #include "game/turn.h"
 
-#include "ai/search.h"
 #include "game/state.h"
 #include "platform/device.h"
 
@@ -26,8 +25,8 @@ void UpdateBlinkClock() {
 }
 
 // Lets the computer answer; with no movable piece of its own it passes and the board stays.
-void ComputerMove() {
-  if (ChooseComputerMove(0) != kNoMove) {
+void ComputerMove(ChooseMoveNow chooseMove) {
+  if (chooseMove()) {
     Board[SelectedRow][SelectedCol] = 0;
     Board[CursorRow][CursorCol] = SideToMove;
     ResolveCaptures();
@@ -36,7 +35,7 @@ void ComputerMove() {
 }
 
 // Lift, put back or place, for the cell under the cursor.
-void DoAction(DrawFrameNow drawFrame) {
+void DoAction(DrawFrameNow drawFrame, ChooseMoveNow chooseMove) {
   const int32_t r = CursorRow;
   const int32_t c = CursorCol;
   const int32_t s = SideToMove;
@@ -54,7 +53,7 @@ void DoAction(DrawFrameNow drawFrame) {
   SideToMove = -s;
   // The move and its captures are on the screen before the computer starts thinking.
   drawFrame();
-  if (GameMode == 0 && SideToMove == ComputerSide) ComputerMove();
+  if (GameMode == 0 && SideToMove == ComputerSide) ComputerMove(chooseMove);
 }
 
 bool IsEmpty(int32_t r, int32_t c) { return Board[r][c] == 0; }
@@ -67,7 +66,7 @@ void StepLiftedPiece() {
     CursorCol = SelectedCol;
     HeldUp = 0;
   }
-  if (HeldDown && CursorRow < 8 && IsEmpty(CursorRow + 1, SelectedCol)) {
+  if (HeldDown && CursorRow < kBoardSize - 1 && IsEmpty(CursorRow + 1, SelectedCol)) {
     CursorRow++;
     CursorCol = SelectedCol;
     HeldDown = 0;
@@ -77,7 +76,7 @@ void StepLiftedPiece() {
     CursorRow = SelectedRow;
     HeldLeft = 0;
   }
-  if (HeldRight && CursorCol < 8 && IsEmpty(SelectedRow, CursorCol + 1)) {
+  if (HeldRight && CursorCol < kBoardSize - 1 && IsEmpty(SelectedRow, CursorCol + 1)) {
     CursorCol++;
     CursorRow = SelectedRow;
     HeldRight = 0;
@@ -164,9 +163,9 @@ void FollowStylus(int32_t row, int32_t col) {
 
 }  // namespace
 
-void GameTick(DrawFrameNow drawFrame) {
+void GameTick(DrawFrameNow drawFrame, ChooseMoveNow chooseMove) {
   UpdateBlinkClock();
-  if (ActionRequest == 1) DoAction(drawFrame);
+  if (ActionRequest == 1) DoAction(drawFrame, chooseMove);
   ActionRequest = 0;
   if (PieceSelected == 1) {
     StepLiftedPiece();
@@ -188,6 +187,6 @@ void StylusMoved(int32_t row, int32_t col) { FollowStylus(row, col); }
 
 void StylusUp() { ActionRequest = 1; }
 
-void AnswerIfComputersTurn() {
-  if (GameMode == 0 && SideToMove == ComputerSide) ComputerMove();
+void AnswerIfComputersTurn(ChooseMoveNow chooseMove) {
+  if (GameMode == 0 && SideToMove == ComputerSide) ComputerMove(chooseMove);
 }

@@ -1,5 +1,6 @@
 // The turn controller: one game frame per tick, the player's requests, the stylus on board cells.
-// It knows cells, not pixels or screens: the shell hands it the function that draws a frame.
+// It knows cells, not pixels, screens or the computer's search: the shell hands it the function
+// that draws a frame and the one that chooses the computer's move.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +19,13 @@ extern uint32_t SecondMark;
 // Draws and shows the game's frame now; handed in by the caller, which owns the screens.
 using DrawFrameNow = void (*)();
 
+// Chooses the computer's move: true with the move written to SelectedRow/Col (start) and
+// CursorRow/Col (destination), false when the side to move has no movable piece.
+using ChooseMoveNow = bool (*)();
+
 // One game frame: blink clock, the pending action (and the computer's answer), the cursor, the
 // frame. A move is drawn once before the computer answers it, then the tick's frame is drawn.
-void GameTick(DrawFrameNow drawFrame);
+void GameTick(DrawFrameNow drawFrame, ChooseMoveNow chooseMove);
 // The stylus on a board cell (row and column 0-8). Down and moved put the cursor on that cell,
 // or while a piece is lifted on the nearest cell the piece may reach; down and up request the
 // action.
@@ -29,4 +34,4 @@ void StylusMoved(int32_t row, int32_t col);
 void StylusUp();
 // A one-player game taken up again with the computer to move: the computer answers now, as it
 // would have right after the player's move. Anything else is left as it is.
-void AnswerIfComputersTurn();
+void AnswerIfComputersTurn(ChooseMoveNow chooseMove);

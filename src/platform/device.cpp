@@ -34,7 +34,7 @@ static int QuitCode = 0;
 // The window timer.
 static bool TimerActive = false;
 static UINT TimerId = 0;
-static UINT TimerPeriod = 5;
+static UINT TimerPeriod = kFramePeriodMs;
 // At most one WM_TIMER waits to be delivered.
 static bool TimerPending = false;
 // Frame pacing. The handheld's window timer was a low-priority message: the system made it only
@@ -160,9 +160,9 @@ bool TranslateAccelerator(HWND window, MSG* msg) {
   if (msg->message != WM_KEYDOWN || !ControlHeld) return false;
   WPARAM command;
   if (msg->wParam == 'A')
-    command = 40003;
+    command = kAboutCommand;
   else if (msg->wParam == 'Q')
-    command = 1;
+    command = kQuitCommand;
   else
     return false;
   SendMessage(window, WM_COMMAND, command, 0);
@@ -317,10 +317,10 @@ void UserDataWritten() {
 
 const char* LoadStringResource(int id) {
   switch (id) {
-    case 1:
-    case 3:
+    case kTitleString:
+    case kClassNameString:
       return "PocketOxtavel";
-    case 2:
+    case kLoadingString:
       return "Loading...";
     default:
       return "";

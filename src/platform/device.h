@@ -80,7 +80,10 @@ int RunAboutBox(HWND window);
 // --- messages ---
 // Fetches the next message, blocking while nothing is due. Returns false for WM_QUIT.
 bool GetMessage(MSG* msg);
-// The accelerator table: Ctrl+A becomes WM_COMMAND 40003, Ctrl+Q WM_COMMAND 1. True when translated.
+// The accelerator table: Ctrl+A becomes WM_COMMAND kAboutCommand, Ctrl+Q WM_COMMAND kQuitCommand.
+// True when translated.
+constexpr WPARAM kAboutCommand = 40003;
+constexpr WPARAM kQuitCommand = 1;
 bool TranslateAccelerator(HWND window, MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -90,6 +93,10 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // One periodic timer per window: WM_TIMER with this id every periodMs, only when nothing else waits.
 // While the picture stands still the device may deliver it less often (see device.cpp).
 bool SetTimer(HWND window, UINT id, UINT periodMs);
+// The handheld's frame timer: a tick every 5 ms. The game's window asks for it, the device runs
+// at it while the picture moves, a back end's clock moves at least this much a tick, and each
+// tick of a replay script is this much game time.
+constexpr UINT kFramePeriodMs = 5;
 // Input from the desktop or a replay (keys, stylus, activation, commands, the desktop's quit):
 // queued like PostMessage, written to the recording, and the timer back to its full rate.
 bool PostInputMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -131,5 +138,8 @@ void SetDataDirectory(const std::string& dir);
 // Called after the data files were written: makes them last where the files alone do not (the
 // browser keeps its folder in memory until told to store it). Nothing to do on the desktop.
 void UserDataWritten();
-// Strings 1-3 of the program.
+// Strings 1-3 of the program: the window's title, the loading screen's text, the window's class.
+constexpr int kTitleString = 1;
+constexpr int kLoadingString = 2;
+constexpr int kClassNameString = 3;
 const char* LoadStringResource(int id);

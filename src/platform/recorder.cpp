@@ -126,11 +126,11 @@ bool StopRecording() {
 void RecordTick(uint32_t clock) {
   if (!Out) return;
   BeginRecording();
-  // A replayed tick advances the clock by 5 ms before its frame; the live clock keeps ticks at
-  // least 5 ms apart, so a wait covers the rest exactly.
-  if (clock >= ScriptClock + 5) CatchUp(clock - 5);
+  // A replayed tick advances the clock by one frame period before its frame; the live clock keeps
+  // ticks at least that far apart, so a wait covers the rest exactly.
+  if (clock >= ScriptClock + kFramePeriodMs) CatchUp(clock - kFramePeriodMs);
   ++PendingTicks;
-  ScriptClock += 5;
+  ScriptClock += kFramePeriodMs;
 }
 
 void RecordSleep(uint32_t ms) {

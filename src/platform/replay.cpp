@@ -237,7 +237,7 @@ bool ReplayDriver::Next() {
       case ScriptEvent::Tick:
         if (ticksLeft_ == 0) ticksLeft_ = e.a;
         if (ticksLeft_ == 0) break;  // `tick 0`
-        device_.Advance(5);
+        device_.Advance(kFramePeriodMs);
         if (--ticksLeft_ == 0) ++next_;
         return true;
       case ScriptEvent::Seed:

@@ -136,7 +136,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>* events, int*
       ok = false;
     }
     if (ok && (e.kind == ScriptEvent::Tick || e.kind == ScriptEvent::Wait)) {
-      gameTime += e.kind == ScriptEvent::Tick ? e.a * kScriptTickMs : e.a;
+      gameTime += e.kind == ScriptEvent::Tick ? e.a * static_cast<int64_t>(kFramePeriodMs) : e.a;
       if (gameTime > kScriptLongestGameTimeMs) {
         ok = false;
         why = "the script would run longer than 24 hours of game time here:";

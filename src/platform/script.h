@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/device.h"
+#include "settings_files.h"
+
 struct ScriptEvent {
   enum Kind { Seed, Settings, Tick, Wait, Key, Down, Up, Tap, Press, Drag, Release, Deactivate, Command, State, Shot, Game };
   Kind kind;
@@ -16,19 +19,14 @@ struct ScriptEvent {
 };
 
 // The settings files a `settings` line gives, in its order, and the digits each holds.
-struct ScriptSettingsFile {
-  const char* name;
-  size_t digits;
-};
-constexpr ScriptSettingsFile kScriptSettingsFiles[6] = {{"record.dat", 5}, {"sound.dat", 5}, {"career.dat", 8},
-                                                        {"keys.dat", 6},   {"keys2.dat", 6}, {"keys3.dat", 6}};
+using ScriptSettingsFile = SettingsFileFormat;
+inline constexpr const auto& kScriptSettingsFiles = kSettingsFiles;
 
 // A script is refused when it is larger than this (read in a bounded buffer: never the whole of an
 // endless file) ...
 constexpr size_t kScriptLargestSize = 16 * 1024 * 1024;
-// ... or when its ticks (5 ms each) and waits add up to more game time than this: 24 hours,
+// ... or when its ticks (kFramePeriodMs each) and waits add up to more game time than this: 24 hours,
 // 17,280,000 ticks.
-constexpr int64_t kScriptTickMs = 5;
 constexpr int64_t kScriptLongestGameTimeMs = 24LL * 60 * 60 * 1000;
 
 // Parses the script text. A `settings` line (text: the six digit groups, one space apart) may

@@ -1,4 +1,4 @@
-// The key-binding screen, the exit sequence, and clearing the screen to black.
+// The key-binding screen and its keys, the exit sequence, and clearing the screen to black.
 #include "screens/binding.h"
 
 #include <algorithm>
@@ -7,16 +7,57 @@
 #include "gfx/STGapiBuffer.h"
 #include "platform/device.h"
 #include "platform/gx.h"
-#include "shell/input.h"
-#include "shell/shell.h"
+#include "screens/pictures.h"
+#include "screens/screen_mode.h"
+#include "storage/custom_keys.h"
 #include "storage/settings.h"
 
-static constexpr int32_t kPictureWidth = 176;  // the binding picture and the splash
-static constexpr int32_t kPromptRows = 6;      // Left, Right, Up, Down, Play, Exit
-static constexpr int32_t kSplashHeight = 135;
+// The binding picture: the title, then one prompt for each custom key, then the logo line.
+static constexpr int32_t kPictureWidth = 176;
+static constexpr int32_t kTitleTop = 15;
+static constexpr int32_t kTitleRows = 42;
+static constexpr int32_t kFirstPromptRow = 47;
+static constexpr int32_t kPromptRows = 25;
+static constexpr int32_t kPromptBelowMiddle = 20;  // the prompt's top, below the screen's middle column
+static constexpr int32_t kLogoLineRow = 222;
+static constexpr int32_t kLogoLineRows = 20;
+// The blend level (of 32) at which a blended colour replaces the pixel whole.
+static constexpr int32_t kOpaque = 32;
+
+// Which custom key the binding screen asks for next.
+int32_t BindingIndex = 0;
+
+// The six keys as they were when the binding screen opened.
+static int16_t KeysBeforeBinding[kCustomKeyCount] = {kUnassignedKey, kUnassignedKey, kUnassignedKey,
+                                                     kUnassignedKey, kUnassignedKey, kUnassignedKey};
+
+void StartBinding() {
+  for (int i = 0; i < kCustomKeyCount; ++i) {
+    KeysBeforeBinding[i] = *CustomKeys[i];
+    *CustomKeys[i] = kUnassignedKey;
+  }
+  BindingIndex = 0;
+  BindingMode = 1;
+}
+
+void DropUnfinishedBinding() {
+  if (BindingMode != 1) return;
+  for (int i = 0; i < kCustomKeyCount; ++i) *CustomKeys[i] = KeysBeforeBinding[i];
+  BindingMode = 0;
+  BindingIndex = 0;
+}
+
+void BindKey(int16_t key) {
+  if (!IsStorableKey(key)) return;
+  for (const int16_t* bound : CustomKeys)
+    if (key == *bound) return;
+  if (BindingIndex < 0 || BindingIndex >= kCustomKeyCount) BindingIndex = 0;
+  *CustomKeys[BindingIndex] = key;
+  if (++BindingIndex == kCustomKeyCount) BindingMode = 0;
+}
 
 void ClearToBlack() {
-  BackBuffer.blendLevel = 32;
+  BackBuffer.blendLevel = kOpaque;
   if (BackBuffer.origin == nullptr) return;
   const uint16_t black = BackBuffer.ColorFromRGB(0);
   for (int32_t y = 0; y < ScreenHeight; ++y) {
@@ -37,12 +78,13 @@ void DrawBindingScreen() {
   const int32_t x = (ScreenWidth - kPictureWidth) / 2;
   BackBuffer.CopyFrom(Backdrop);
   ClearToBlack();
-  BackBuffer.DrawImageKeyed(x, 15, kPictureWidth, 42, BindingImage, SpriteKeyColour, 0, 0);
-  if (BindingIndex >= 0 && BindingIndex < kPromptRows) {
-    BackBuffer.DrawImageKeyed(x, ScreenWidth / 2 + 20, kPictureWidth, 25, BindingImage, SpriteKeyColour, 0,
-                              47 + 25 * BindingIndex);
+  BackBuffer.DrawImageKeyed(x, kTitleTop, kPictureWidth, kTitleRows, BindingImage, SpriteKeyColour, 0, 0);
+  if (BindingIndex >= 0 && BindingIndex < kCustomKeyCount) {
+    BackBuffer.DrawImageKeyed(x, ScreenWidth / 2 + kPromptBelowMiddle, kPictureWidth, kPromptRows, BindingImage,
+                              SpriteKeyColour, 0, kFirstPromptRow + kPromptRows * BindingIndex);
   }
-  BackBuffer.DrawImageKeyed(x, ScreenHeight - 20, kPictureWidth, 20, BindingImage, SpriteKeyColour, 0, 222);
+  BackBuffer.DrawImageKeyed(x, ScreenHeight - kLogoLineRows, kPictureWidth, kLogoLineRows, BindingImage,
+                            SpriteKeyColour, 0, kLogoLineRow);
   PresentFrame();
 }
 
@@ -52,8 +94,7 @@ void ExitProgram() {
   StopMusic();
   BackBuffer.CopyFrom(Backdrop);
   ClearToBlack();
-  const int32_t y = SmallLayout() ? 42 : 92;
-  BackBuffer.DrawImageBlended(ScreenWidth / 2 - 88, y, kPictureWidth, kSplashHeight, SplashImage, 0, kNoKey, 0, 0);
+  DrawSplash();
   PresentFrame();
   SaveSettings();
   Sleep(1000);

@@ -5,7 +5,7 @@
 #include "game/turn.h"
 #include "gfx/STGapiBuffer.h"
 #include "screens/font.h"
-#include "shell/shell.h"
+#include "screens/pictures.h"
 
 namespace {
 // Where a picture lies in the piece sheet.
@@ -24,8 +24,6 @@ static constexpr SheetRegion kGreenFrame = {0, 50};
 static constexpr SheetRegion kBlackFrame = {26, 50};
 static constexpr int32_t kFrameSize = 26;
 
-static constexpr int32_t kStripHeight = 60;
-static constexpr int32_t kStripBound = 320;  // the strips always run to 320, whatever the screen height
 static constexpr int32_t kBoardTop = 20;
 // The board's picture is square: nine cells and a 3-pixel margin on each side.
 static constexpr int32_t kBoardExtent = kBoardSize * CellSize + 6;
@@ -34,9 +32,18 @@ static constexpr int32_t kCellsLeft = 3;
 static constexpr int32_t kCellsTop = kBoardTop + 3;
 static constexpr uint32_t kCursorShownMs = 750;
 static constexpr int32_t kFewestPieces = 4;  // below this a side's banner is shown
+// The tops of the rows of lost pieces, Black's then White's, counted from the screen's width: the
+// square board is as wide as the screen, so they sit just under it.
+static constexpr int32_t kBlackLostBelowBoard = 24;
+static constexpr int32_t kWhiteLostBelowBoard = 51;
+// The winner banner's line, above the screen's middle.
+static constexpr int32_t kBannerAboveMiddle = 20;
+static constexpr int32_t kStatusTop = -1;
+static constexpr int32_t kStatusColour[3] = {90, 57, 33};
 
-static int32_t PieceX(int32_t column) { return CellSize * column + 4; }
-static int32_t PieceY(int32_t row) { return CellSize * row + 24; }
+// A piece sits one pixel inside its cell.
+static int32_t PieceX(int32_t column) { return CellSize * column + kCellsLeft + 1; }
+static int32_t PieceY(int32_t row) { return CellSize * row + kCellsTop + 1; }
 
 static void DrawPiece(SheetRegion piece, int32_t x, int32_t y) {
   BackBuffer.DrawImageSoftKeyed(x, y, PieceSize, PieceSize, PieceSheet, SpriteKeyColour, piece.x, piece.y);
@@ -73,13 +80,12 @@ static void DrawLostRow(SheetRegion piece, int32_t left, int32_t y) {
 void DrawGameScreen() {
   const int32_t w = ScreenWidth;
   const int32_t h = ScreenHeight;
-  for (int32_t y = 0; y < kStripBound; y += kStripHeight) {
-    BackBuffer.DrawImage(0, y, w, kStripHeight, TextureImage, 0, 0);
-  }
+  DrawTexture();
   BackBuffer.DrawImageKeyed(0, kBoardTop, w, w, BoardImage, SpriteKeyColour, 0, 0);
 
-  if (SideToMove == kBlack) DrawText(w / 2, -1, "Black moves", 1, 90, 57, 33);
-  if (SideToMove == kWhite) DrawText(w / 2, -1, "White moves", 1, 90, 57, 33);
+  const int32_t* c = kStatusColour;
+  if (SideToMove == kBlack) DrawText(w / 2, kStatusTop, "Black moves", 1, c[0], c[1], c[2]);
+  if (SideToMove == kWhite) DrawText(w / 2, kStatusTop, "White moves", 1, c[0], c[1], c[2]);
 
   DrawCells();
 
@@ -90,13 +96,14 @@ void DrawGameScreen() {
   }
   if (BlinkPhase < kCursorShownMs) DrawFrame(PieceSelected == 1 ? kWhiteFrame : kBlueFrame, CursorRow, CursorCol);
 
-  DrawLostRow(kBlackPiece, PieceCount[kBlack + 1], w + 24);
-  DrawLostRow(kWhitePiece, PieceCount[kWhite + 1], w + 51);
+  DrawLostRow(kBlackPiece, PieceCount[kBlack + 1], w + kBlackLostBelowBoard);
+  DrawLostRow(kWhitePiece, PieceCount[kWhite + 1], w + kWhiteLostBelowBoard);
 
   // A side down to fewer than 4 pieces has lost: the banner names the winner, in the winner's
   // colour. Play goes on and the banner stays while the count is that low.
-  if (PieceCount[kWhite + 1] < kFewestPieces) DrawText(w / 2, h / 2 - 20, "Black wins!", 1, 0, 0, 0);
-  if (PieceCount[kBlack + 1] < kFewestPieces) DrawText(w / 2, h / 2 - 20, "White wins!", 1, 255, 255, 255);
+  if (PieceCount[kWhite + 1] < kFewestPieces) DrawText(w / 2, h / 2 - kBannerAboveMiddle, "Black wins!", 1, 0, 0, 0);
+  if (PieceCount[kBlack + 1] < kFewestPieces)
+    DrawText(w / 2, h / 2 - kBannerAboveMiddle, "White wins!", 1, 255, 255, 255);
 }
 
 bool OnBoard(int32_t x, int32_t y) {

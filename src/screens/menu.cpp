@@ -6,19 +6,19 @@
 #include "gfx/STGapiBuffer.h"
 #include "screens/binding.h"
 #include "screens/font.h"
-#include "shell/input.h"
-#include "shell/shell.h"
+#include "screens/pictures.h"
+#include "screens/screen_mode.h"
+#include "screens/tap.h"
+#include "storage/custom_keys.h"
 #include "storage/settings.h"
 
-// Page shown: 0 main, 1 play, 2 help, 4 settings.
-int32_t MenuPage = 0;
+// Page shown.
+int32_t MenuPage = kMainPage;
 // Highlighted entry, 0-3 (4 on the help page).
 int32_t MenuItem = 0;
+// The stylus's last release, judged here against the entries.
+MenuTap StylusTap;
 
-static constexpr int32_t kMainPage = 0;
-static constexpr int32_t kPlayPage = 1;
-static constexpr int32_t kHelpPage = 2;
-static constexpr int32_t kSettingsPage = 4;
 static constexpr int32_t kEntries = 4;
 static constexpr int32_t kNoEntry = 2;  // the play page has nothing at position 2
 
@@ -47,11 +47,33 @@ struct Colour {
 };
 }  // namespace
 
-static constexpr MenuLayout kTallLayout = {
-    {75, 116, 157, 198}, 32, 0, 160, 200, {81, 122, 163, 204}, {231, 251}, 71, 75, 41, 0, 0, 77};
+static constexpr MenuLayout kTallLayout = {.plankTop = {75, 116, 157, 198},
+                                           .plankHeight = 32,
+                                           .plankSourceRow = 0,
+                                           .itemWidth = 160,
+                                           .selectedWidth = 200,
+                                           .labelTop = {81, 122, 163, 204},
+                                           .explanationTop = {231, 251},
+                                           .helpTop = 71,
+                                           .bandTop = 75,
+                                           .bandStep = 41,
+                                           .titleSourceX = 0,
+                                           .titleSourceY = 0,
+                                           .titleHeight = 77};
 // The 176 x 220 screen: thinner planks, everything higher up, the middle of the title banner.
-static constexpr MenuLayout kSmallLayout = {
-    {55, 86, 117, 148}, 22, 7, 150, 180, {56, 87, 118, 149}, {176, 196}, 16, 50, 31, 50, 20, 60};
+static constexpr MenuLayout kSmallLayout = {.plankTop = {55, 86, 117, 148},
+                                            .plankHeight = 22,
+                                            .plankSourceRow = 7,
+                                            .itemWidth = 150,
+                                            .selectedWidth = 180,
+                                            .labelTop = {56, 87, 118, 149},
+                                            .explanationTop = {176, 196},
+                                            .helpTop = 16,
+                                            .bandTop = 50,
+                                            .bandStep = 31,
+                                            .titleSourceX = 50,
+                                            .titleSourceY = 20,
+                                            .titleHeight = 60};
 static constexpr int32_t kBandHeight = 32;
 static constexpr int32_t kHelpStep = 20;
 static constexpr int32_t kLabelX = 20;
@@ -59,6 +81,11 @@ static constexpr int32_t kSelectedLabelX = 36;
 static constexpr int32_t kHelpX = 5;
 static constexpr int32_t kTapXLimit = 200;  // taps this far right never hit an entry
 static constexpr int32_t kSelectedPlankColumn = 10;
+static constexpr int32_t kBottomBarRows = 48;
+// The studio's name, tinted, at the same row on every screen height.
+static constexpr int32_t kLogoWidth = 175;
+static constexpr int32_t kLogoRows = 23;
+static constexpr int32_t kLogoTop = 286;
 
 static constexpr Colour kLabelColour = {219, 201, 166};
 static constexpr Colour kTextColour = {90, 57, 33};
@@ -105,18 +132,19 @@ static void DrawLine(int32_t x, int32_t y, const char* text, int32_t alignment, 
 
 static void DrawBackground() {
   const MenuLayout& layout = CurrentLayout();
-  // The texture's first 60 rows, repeated down to row 320 whatever the screen height.
-  for (int32_t y = 0; y < 320; y += 60) BackBuffer.DrawImage(0, y, ScreenWidth, 60, TextureImage, 0, 0);
-  TapWaiting = 0;
+  DrawTexture();
   BackBuffer.DrawImage(0, 0, ScreenWidth, layout.titleHeight, TitleBanner, layout.titleSourceX, layout.titleSourceY);
-  BackBuffer.DrawImage(0, ScreenHeight - 48, ScreenWidth, 48, BottomBar, 0, 0);
-  BackBuffer.DrawImageTinted(ScreenWidth / 2 - 87, 286, 175, 23, LogoStrip, kLogoColour.red, kLogoColour.green,
-                             kLogoColour.blue, 0, 0);
+  BackBuffer.DrawImage(0, ScreenHeight - kBottomBarRows, ScreenWidth, kBottomBarRows, BottomBar, 0, 0);
+  BackBuffer.DrawImageTinted(ScreenWidth / 2 - kLogoWidth / 2, kLogoTop, kLogoWidth, kLogoRows, LogoStrip,
+                             kLogoColour.red, kLogoColour.green, kLogoColour.blue, 0, 0);
 }
 
 static bool TapInBand(const MenuLayout& layout, int32_t position) {
   const int32_t top = layout.bandTop + layout.bandStep * position;
-  return TapX >= 1 && TapX < kTapXLimit && TapY >= top && TapY <= top + kBandHeight;
+  const int32_t x = StylusTap.x();
+  const int32_t y = StylusTap.y();
+  return StylusTap.stage() == MenuTap::Stage::kSeen && x >= 1 && x < kTapXLimit && y >= top &&
+         y <= top + kBandHeight;
 }
 
 // A waiting tap against the entries' bands: the first band that holds it highlights its entry,
@@ -125,10 +153,9 @@ static void TakeTapOnPlanks() {
   const MenuLayout& layout = CurrentLayout();
   for (int32_t i = 0; i < kEntries; ++i) {
     if (!PageHasEntry(i) || !TapInBand(layout, i)) continue;
-    PendingActivate = 1;
+    StylusTap.HitEntry();
     MenuItem = i;
     PlayMenuSound();
-    TapX = 0;
   }
 }
 
@@ -197,6 +224,7 @@ static void DrawHelpText() {
 
 void MenuFrame() {
   BackBuffer.CopyFrom(Backdrop);
+  StylusTap.Look();
   DrawBackground();
   if (PageHasEntries()) {
     TakeTapOnPlanks();
@@ -212,7 +240,7 @@ void MenuFrame() {
 static bool IsActivationKey(int16_t k) {
   const GXKeyList& d = DefaultKeys;
   return k == d.vkStart || k == KeyRight || k == d.vkRight || k == d.vkA || k == d.vkC || k == d.vkB ||
-         k == KeyPlay || (MenuItem == 4 && k == d.vkLeft) || PendingActivate == 1;
+         k == KeyPlay || (MenuItem == 4 && k == d.vkLeft) || StylusTap.entryHit();
 }
 
 // Up and Down wrap round the four positions; the play page steps over its empty position and the
@@ -229,7 +257,7 @@ static void MoveHighlight(int32_t step) {
 // Escape is the desktop's way back: from the play, settings and help pages to the main page. It
 // is tested first so that it never activates anything, whatever custom key shares its code.
 static bool EscapeBack(int16_t k) {
-  if (k != VK_ESCAPE || PendingActivate == 1) return false;
+  if (k != VK_ESCAPE || StylusTap.entryHit()) return false;
   if (MenuPage == kPlayPage || MenuPage == kHelpPage || MenuPage == kSettingsPage) {
     PlayMenuSound();
     SwitchPage(kMainPage, 0);
@@ -263,14 +291,6 @@ static void StartGame(int32_t mode) {
   GameMode = mode;
 }
 
-// Clears every custom key and hands the keys to the binding screen until six have been pressed.
-static void StartBinding() {
-  RememberKeysBeforeBinding();
-  KeyLeft = KeyRight = KeyUp = KeyDown = KeyPlay = KeyExit = static_cast<int16_t>(kNone);
-  BindingIndex = 0;
-  BindingMode = 1;
-}
-
 static void ActivateSetting() {
   switch (MenuItem) {
     case 0: ++DifficultyLevel; break;  // the next frame wraps 3 to 0
@@ -282,9 +302,7 @@ static void ActivateSetting() {
 }
 
 void ActivateItem() {
-  PendingActivate = 0;
-  TapX = 0;
-  TapY = 0;
+  StylusTap.Activated();
   if (MenuPage == kMainPage) {
     if (MenuItem == 0) SwitchPage(kPlayPage, 0);
     if (MenuItem == 1) SwitchPage(kSettingsPage, 0);

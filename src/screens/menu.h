@@ -3,7 +3,13 @@
 
 #include <cstdint>
 
-// Page shown: 0 main, 1 play, 2 help, 4 settings.
+// The pages, by the numbers the state report shows.
+constexpr int32_t kMainPage = 0;
+constexpr int32_t kPlayPage = 1;
+constexpr int32_t kHelpPage = 2;
+constexpr int32_t kSettingsPage = 4;
+
+// Page shown: kMainPage, kPlayPage, kHelpPage or kSettingsPage.
 extern int32_t MenuPage;
 // Highlighted entry, 0-3 (4 on the help page).
 extern int32_t MenuItem;

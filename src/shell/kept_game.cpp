@@ -8,13 +8,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ai/search.h"
 #include "game/state.h"
 #include "game/turn.h"
 #include "platform/device.h"
 #include "platform/files.h"
 #include "platform/recorder.h"
 #include "screens/menu.h"
-#include "shell/shell.h"
+#include "screens/screen_mode.h"
 #include "storage/game_file.h"
 
 namespace {
@@ -74,7 +75,7 @@ void TakeUp(const KeptGame& g) {
   MenuPage = g.menuPage;
   MenuItem = g.menuItem;
   InMenu = 0;
-  AnswerIfComputersTurn();
+  AnswerIfComputersTurn(ChooseMove);
 }
 
 // True when the path is a link that leads nowhere (reading finds nothing there).

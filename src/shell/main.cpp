@@ -4,10 +4,11 @@
 
 #include "gfx/STGapiBuffer.h"
 #include "platform/options.h"
-#include "shell/custom_keys.h"
+#include "screens/pictures.h"
 #include "shell/frames_busy.h"
 #include "shell/shell.h"
 #include "shell/state_report.h"
+#include "storage/custom_keys.h"
 #include "storage/settings.h"
 
 int main(int argc, char** argv) {

@@ -3,8 +3,8 @@
 
 #include "game/state.h"
 #include "screens/menu.h"
-#include "shell/input.h"
-#include "shell/shell.h"
+#include "screens/screen_mode.h"
+#include "storage/custom_keys.h"
 
 std::string GameStateJson() {
   std::string s = "{";
@@ -51,10 +51,9 @@ std::string GameStateJson() {
     s += "\"";
   }
   s += "],\"keys\":[";
-  const int16_t keys[6] = {KeyLeft, KeyRight, KeyUp, KeyDown, KeyPlay, KeyExit};
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < kCustomKeyCount; ++i) {
     if (i) s += ',';
-    s += std::to_string(keys[i]);
+    s += std::to_string(*CustomKeys[i]);
   }
   s += "]}";
   return s;

@@ -1,22 +1,23 @@
 // The program's window: creation, the message loop, the window procedure and the frame dispatch.
 #include <cstdio>
 
+#include "ai/search.h"
 #include "audio/audio.h"
 #include "game/turn.h"
 #include "screens/binding.h"
 #include "screens/game_screen.h"
 #include "screens/menu.h"
+#include "screens/screen_mode.h"
 #include "shell/input.h"
 #include "shell/kept_game.h"
 #include "shell/shell.h"
 #include "storage/settings.h"
 
-// 1 while the front end runs, 0 while a game runs.
-int32_t InMenu = 1;
-// 1 while the key-binding screen waits for keys.
-int32_t BindingMode = 0;
 // The program's window.
 HWND MainWindow = nullptr;
+
+// The window's one timer, the frame tick.
+static constexpr UINT kFrameTimerId = 10;
 
 // Set once an end other than the player's own has kept the settings and the game.
 static bool SavedAtEnd = false;
@@ -40,8 +41,8 @@ int GameMain() {
 }
 
 int CreateMainWindow() {
-  const char* className = LoadStringResource(3);
-  const char* title = LoadStringResource(1);
+  const char* className = LoadStringResource(kClassNameString);
+  const char* title = LoadStringResource(kTitleString);
   if (HWND other = FindInstanceWindow(className, title)) {
     BringToFront(other);
     return 0;
@@ -69,7 +70,7 @@ void RunFrame() {
   else if (InMenu == 1)
     MenuFrame();
   else
-    GameTick(RenderGameFrame);
+    GameTick(RenderGameFrame, ChooseMove);
 }
 
 // The settings saved when the program ends other than through Exit: every file, as Exit writes
@@ -101,7 +102,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       DestroyDeviceWindow(window);
       return 0;
     case WM_CREATE:
-      SetTimer(window, 10, 5);
+      SetTimer(window, kFrameTimerId, kFramePeriodMs);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -114,7 +115,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       return 0;
     case WM_PAINT:
-      PaintCentredText(window, LoadStringResource(2));
+      PaintCentredText(window, LoadStringResource(kLoadingString));
       return 0;
     case WM_KEYDOWN:
       HandleKeyDown(static_cast<int16_t>(wParam & 0xFFFF));
@@ -123,8 +124,8 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       HandleKeyUp(static_cast<int16_t>(wParam & 0xFFFF));
       return 0;
     case WM_COMMAND:
-      if (LowWord(wParam) == 1) return 0;
-      if (LowWord(wParam) == 40003) {
+      if (LowWord(wParam) == kQuitCommand) return 0;
+      if (LowWord(wParam) == kAboutCommand) {
         AboutOpen = true;
         RunAboutBox(window);
         AboutOpen = false;

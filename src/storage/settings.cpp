@@ -8,26 +8,56 @@
 #include "game/state.h"
 #include "platform/device.h"
 #include "platform/files.h"
-#include "shell/custom_keys.h"
-
-// Career counters c1-c6 (index 0-5), read, kept and written back.
-int32_t Career[6] = {2, 1, 0, 1, 1, 0};
+#include "settings_files.h"
+#include "storage/custom_keys.h"
 
 namespace {
 
-// The six files, in the order they are read and written.
-enum SettingsFile { kRecord, kSound, kCareer, kKeys, kKeys2, kKeys3, kFileCount };
-const char* const kFileNames[kFileCount] = {"record.dat", "sound.dat", "career.dat",
-                                            "keys.dat",   "keys2.dat", "keys3.dat"};
+// The career counters' start values; a counter read below its lowest value is its start value.
+constexpr int32_t kCareerStart[6] = {2, 1, 0, 1, 1, 0};
+constexpr int32_t kCareerLowest[6] = {0, 0, 0, 1, 1, 0};
+
+}  // namespace
+
+// Career counters c1-c6 (index 0-5), read, kept and written back.
+int32_t Career[6] = {kCareerStart[0], kCareerStart[1], kCareerStart[2],
+                     kCareerStart[3], kCareerStart[4], kCareerStart[5]};
+
+namespace {
+
+constexpr int kFileCount = kSettingsFileCount;
 
 // Each file that the last load found there but could not read, by its path (empty: none).
 std::string UnreadableAtLoad[kFileCount];
 
-// Longest line read from a key file, and from the other files.
-constexpr size_t kKeyLineSize = 24;
-constexpr size_t kLineSize = 14;
+std::string SettingsPath(const std::string& dir, SettingsFile file) { return dir + "/" + kSettingsFiles[file].name; }
 
-std::string SettingsPath(const std::string& dir, SettingsFile file) { return dir + "/" + kFileNames[file]; }
+constexpr int32_t PowerOfTen(int32_t exponent) {
+  int32_t p = 1;
+  for (int32_t i = 0; i < exponent; ++i) p *= 10;
+  return p;
+}
+
+// The groups of a file's number as read, most significant first.
+void Unpack(SettingsFile file, int32_t number, int32_t* values) {
+  const SettingsFileFormat& format = kSettingsFiles[file];
+  for (int i = 0; i < format.groupCount; ++i) {
+    const SettingsGroup& g = format.groups[i];
+    const int32_t shifted = number / g.scale;
+    values[i] = (g.width == 0 ? shifted : shifted % PowerOfTen(g.width)) - g.offset;
+  }
+}
+
+// A file's number for its groups' values, most significant first.
+constexpr int64_t Pack(SettingsFile file, const int64_t* values) {
+  const SettingsFileFormat& format = kSettingsFiles[file];
+  int64_t number = 0;
+  for (int i = 0; i < format.groupCount; ++i) number += (values[i] + format.groups[i].offset) * format.groups[i].scale;
+  return number;
+}
+
+// An unreadable or empty sound file stands for 9 pieces, music 64 and effects 32.
+constexpr int64_t kSoundDefaults[3] = {1, 64, 32};
 
 // The text that two line reads of at most `lineSize` characters each leave in one buffer: the
 // second line when there is one, else the first, else nothing. A read stops after a line end.
@@ -51,7 +81,7 @@ bool ReadSettingsFile(SettingsFile file, int32_t* number) {
   const std::string dir = ModuleDirectory();
   if (dir.empty()) return false;
   const std::string path = SettingsPath(dir, file);
-  const size_t lineSize = file >= kKeys ? kKeyLineSize : kLineSize;
+  const size_t lineSize = kSettingsFiles[file].lineSize;
   std::string data, why;
   switch (ReadSmallFile(path, 2 * lineSize, &data, &why)) {
     case FileFound::Missing:
@@ -68,34 +98,32 @@ bool ReadSettingsFile(SettingsFile file, int32_t* number) {
   return true;
 }
 
-// A key file's number: each code plus 100, in three digits.
-int64_t KeyFileNumber(int16_t high, int16_t low) { return (int64_t{high} + 100) * 1000 + (int64_t{low} + 100); }
+// The values now in memory that a file holds, most significant first.
+void FileValues(SettingsFile file, int64_t* v) {
+  switch (file) {
+    case kRecordFile: v[0] = DifficultyLevel; break;
+    case kSoundFile:
+      v[0] = PiecesOption;
+      v[1] = Speaker.volumeMusics();
+      v[2] = Speaker.volumeSounds();
+      break;
+    case kCareerFile:
+      for (int i = 0; i < 6; ++i) v[i] = Career[i];
+      break;
+    case kKeysFile: v[0] = KeyRight, v[1] = KeyLeft; break;
+    case kKeys2File: v[0] = KeyExit, v[1] = KeyPlay; break;
+    case kKeys3File: v[0] = KeyDown, v[1] = KeyUp; break;
+    default: break;
+  }
+}
 
 // What a file holds for the values now in memory: the last `digits` digits of its number, most
 // significant first, no line end.
 std::string FileText(SettingsFile file) {
-  const int32_t* c = Career;
-  int64_t number = 0;
-  int digits = 6;
-  switch (file) {
-    case kRecord:
-      number = DifficultyLevel;
-      digits = 5;
-      break;
-    case kSound:
-      number = int64_t{PiecesOption} * 10000 + int64_t{Speaker.volumeMusics()} * 100 + Speaker.volumeSounds() + 11010;
-      digits = 5;
-      break;
-    case kCareer:
-      number = int64_t{c[0]} * 10000000 + int64_t{c[1]} * 1000000 + int64_t{c[2]} * 10000 + int64_t{c[3]} * 1000 +
-               int64_t{c[4]} * 100 + c[5] + 11101110;
-      digits = 8;
-      break;
-    case kKeys: number = KeyFileNumber(KeyRight, KeyLeft); break;
-    case kKeys2: number = KeyFileNumber(KeyExit, KeyPlay); break;
-    case kKeys3: number = KeyFileNumber(KeyDown, KeyUp); break;
-    default: break;
-  }
+  int64_t values[6] = {};
+  FileValues(file, values);
+  const int64_t number = Pack(file, values);
+  const int digits = static_cast<int>(kSettingsFiles[file].digits);
   int64_t modulus = 1;
   for (int i = 0; i < digits; ++i) modulus *= 10;
   int64_t rest = (number % modulus + modulus) % modulus;
@@ -125,37 +153,29 @@ bool WriteSettingsFile(SettingsFile file) {
   return false;
 }
 
-// A key code as the handheld kept it: 16 bits, and -10 (unassigned) for anything negative.
+// A key code as the handheld kept it: 16 bits, and unassigned for anything negative.
 int16_t DecodeKey(int32_t value) {
   const int16_t key = static_cast<int16_t>(value);
-  return key < 0 ? static_cast<int16_t>(-10) : key;
+  return key < 0 ? kUnassignedKey : key;
 }
 
 bool ReadKeyFile(SettingsFile file, int16_t* high, int16_t* low) {
   int32_t number = 0;
   if (!ReadSettingsFile(file, &number)) return false;
-  *low = DecodeKey(number % 1000 - 100);
-  *high = DecodeKey(number / 1000 % 1000 - 100);
+  int32_t v[2];
+  Unpack(file, number, v);
+  *low = DecodeKey(v[1]);
+  *high = DecodeKey(v[0]);
   return true;
 }
 
 
 void ReadCareerFile() {
   int32_t number = 0;
-  if (!ReadSettingsFile(kCareer, &number)) return;
-  int32_t* c = Career;
-  c[5] = number % 100 - 10;
-  if (c[5] < 0) c[5] = 0;
-  c[4] = number / 100 % 10 - 1;
-  if (c[4] < 1) c[4] = 1;
-  c[3] = number / 1000 % 10 - 1;
-  if (c[3] < 1) c[3] = 1;
-  c[2] = number / 10000 % 100 - 10;
-  if (c[2] < 0) c[2] = 0;
-  c[1] = number / 1000000 % 10 - 1;
-  if (c[1] < 0) c[1] = 1;
-  c[0] = number / 10000000 % 10 - 1;
-  if (c[0] < 0) c[0] = 2;
+  if (!ReadSettingsFile(kCareerFile, &number)) return;
+  int32_t v[6];
+  Unpack(kCareerFile, number, v);
+  for (int i = 0; i < 6; ++i) Career[i] = v[i] < kCareerLowest[i] ? kCareerStart[i] : v[i];
 }
 
 }  // namespace
@@ -163,33 +183,38 @@ void ReadCareerFile() {
 void LoadSettings() {
   int32_t number = 0;
   // A level the menus cannot show (a damaged file) is the default level instead.
-  if (ReadSettingsFile(kRecord, &number)) DifficultyLevel = number >= 0 && number <= 2 ? number : 0;
+  if (ReadSettingsFile(kRecordFile, &number)) {
+    int32_t level;
+    Unpack(kRecordFile, number, &level);
+    DifficultyLevel = level >= 0 && level <= 2 ? level : 0;
+  }
 
-  // An unreadable or empty sound file stands for 9 pieces, music 64 and effects 32.
   number = 0;
-  ReadSettingsFile(kSound, &number);
-  if (number == 0) number = 27442;
-  const int32_t sound = number % 100 - 10;
-  const int32_t music = number / 100 % 100 - 10;
-  const int32_t pieces = number / 10000 % 10 - 1;
+  ReadSettingsFile(kSoundFile, &number);
+  if (number == 0) number = static_cast<int32_t>(Pack(kSoundFile, kSoundDefaults));
+  int32_t v[3];
+  Unpack(kSoundFile, number, v);
+  const int32_t pieces = v[0];
+  const int32_t music = v[1];
+  const int32_t sound = v[2];
   PiecesOption = pieces == 0 || pieces == 1 ? pieces : 1;
   // Handed over as they are; the speaker keeps them within its scales.
   Speaker.volumeSounds(static_cast<unsigned>(sound));
   Speaker.volumeMusics(static_cast<unsigned>(music));
 
   ReadCareerFile();
-  ReadKeyFile(kKeys, &KeyRight, &KeyLeft);
+  ReadKeyFile(kKeysFile, &KeyRight, &KeyLeft);
   // Without a file of its own a first start plays from the keyboard: Play on the device's A key
   // and Exit on Escape. A file that exists is read as it is, even one that unassigns both.
-  if (!ReadKeyFile(kKeys2, &KeyExit, &KeyPlay) && UnreadableAtLoad[kKeys2].empty()) {
+  if (!ReadKeyFile(kKeys2File, &KeyExit, &KeyPlay) && UnreadableAtLoad[kKeys2File].empty()) {
     KeyExit = VK_ESCAPE;
     KeyPlay = VK_APP1;
   }
-  ReadKeyFile(kKeys3, &KeyDown, &KeyUp);
+  ReadKeyFile(kKeys3File, &KeyDown, &KeyUp);
 }
 
 bool SaveCareerFile() {
-  const bool saved = WriteSettingsFile(kCareer);
+  const bool saved = WriteSettingsFile(kCareerFile);
   UserDataWritten();
   return saved;
 }

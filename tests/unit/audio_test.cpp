@@ -16,8 +16,8 @@
 #include "platform/device.h"
 #include "platform/sound_files.h"
 #include "screens/menu.h"
+#include "screens/screen_mode.h"
 #include "shell/input.h"
-#include "shell/shell.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;

@@ -8,9 +8,12 @@
 #include "game/turn.h"
 #include "platform/backend.h"
 #include "platform/device.h"
+#include "screens/screen_mode.h"
+#include "screens/tap.h"
+#include "screens/menu.h"
 #include "shell/frames_busy.h"
-#include "shell/input.h"
 #include "shell/shell.h"
+#include "storage/custom_keys.h"
 #include "test_support.h"
 
 namespace {
@@ -70,46 +73,110 @@ TEST(FramePacing, StillFramesSlowTheTimerAndAnythingNewRestoresIt) {
   SetBackend(nullptr);
 }
 
-TEST(FramePacing, GameStatesThatAdvanceByTickAreBusy) {
-  struct Case {
-    const char* what;
-    int32_t inMenu, binding, pendingActivate, tapX, tapWaiting, level;
-    int32_t action, held, lifted, mode, side;
-    bool busy;
-  } cases[] = {
-      {"still main menu", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, false},
-      {"tap to activate", 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, -1, true},
-      {"missed tap to convert", 1, 0, 0, 50, 0, 0, 0, 0, 0, 0, -1, true},
-      {"tap the menu frame has not seen", 1, 0, 0, 50, 1, 0, 0, 0, 0, 0, -1, true},
-      {"level left at -1", 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, true},
-      {"level left at 3", 1, 0, 0, 0, 0, 3, 0, 0, 0, 0, -1, true},
-      {"binding screen with an old tap", 1, 1, 0, 50, 1, 0, 0, 0, 0, 0, -1, false},
-      {"binding screen, activation due", 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, -1, true},
-      {"player to move", 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, -1, false},
-      {"action requested", 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, -1, true},
-      {"step pending", 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, -1, true},
-      {"piece lifted", 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, -1, true},
-      {"computer to move", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, true},
-      {"white to move, two players", 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, false},
-  };
-  for (const Case& c : cases) {
-    InMenu = c.inMenu;
-    BindingMode = c.binding;
-    PendingActivate = c.pendingActivate;
-    TapX = c.tapX;
-    TapWaiting = c.tapWaiting;
-    DifficultyLevel = c.level;
-    ActionRequest = c.action;
-    HeldUp = HeldDown = HeldRight = 0;
-    HeldLeft = c.held;
-    PieceSelected = c.lifted;
-    GameMode = c.mode;
-    ComputerSide = 1;
-    SideToMove = c.side;
-    EXPECT_EQ(FramesBusy(), c.busy) << c.what;
+namespace {
+
+// One step of play through the window procedure, as the device delivers it.
+struct Step {
+  const char* what;
+  UINT message;
+  WPARAM wParam;
+  int32_t x, y;  // stylus messages
+  bool busy;     // FramesBusy after the message
+};
+
+void Play(const char* scenario, std::initializer_list<Step> steps) {
+  for (const Step& s : steps) {
+    if (s.message == WM_LBUTTONUP || s.message == WM_LBUTTONDOWN)
+      MainWindowProc(nullptr, s.message, 0, MakePointParam(s.x, s.y));
+    else
+      MainWindowProc(nullptr, s.message, s.wParam, 0);
+    EXPECT_EQ(FramesBusy(), s.busy) << scenario << ": " << s.what;
   }
-  InMenu = 1;
-  BindingMode = PendingActivate = TapX = TapWaiting = DifficultyLevel = 0;
-  ActionRequest = HeldLeft = PieceSelected = GameMode = 0;
-  SideToMove = -1;
+}
+
+class FramesBusyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetUpScreen("240x320");
+    for (int16_t* key : CustomKeys) *key = kUnassignedKey;
+    KeyPlay = VK_APP1;
+    StylusTap = MenuTap{};
+    BindingMode = 0;
+    DifficultyLevel = 0;
+    ActionRequest = HeldUp = HeldDown = HeldLeft = HeldRight = 0;
+    SwitchPage(kMainPage, 0);
+    MainWindowProc(nullptr, WM_TIMER, 10, 0);
+  }
+  void TearDown() override {
+    SwitchPage(kMainPage, 0);
+    BindingMode = 0;
+    StylusTap = MenuTap{};
+  }
+};
+
+constexpr int32_t kOnHelp[2] = {50, 75 + 41 * 2 + 10};  // the main page's "Help" entry
+constexpr int32_t kOffEntries[2] = {220, 300};
+
+}  // namespace
+
+// The states the coming ticks act on are busy until the tick that acts; everything else, still.
+TEST_F(FramesBusyTest, TapsInTheMenusAreBusyUntilTheirKeyPressIsTaken) {
+  EXPECT_FALSE(FramesBusy()) << "a still main page";
+  Play("a tap on an entry",
+       {{"released", WM_LBUTTONUP, 0, kOnHelp[0], kOnHelp[1], true},
+        {"the menu frame takes it", WM_TIMER, 10, 0, 0, true},
+        {"the next message activates the entry", WM_TIMER, 10, 0, 0, false}});
+  EXPECT_EQ(MenuPage, kHelpPage);
+  SwitchPage(kMainPage, 0);
+  Play("a tap beside the entries",
+       {{"released", WM_LBUTTONUP, 0, kOffEntries[0], kOffEntries[1], true},
+        {"the menu frame leaves it", WM_TIMER, 10, 0, 0, true},
+        {"the next message makes it the A key", WM_TIMER, 10, 0, 0, false}});
+  EXPECT_EQ(MenuPage, kPlayPage);
+  SwitchPage(kHelpPage, 4);
+  Play("a release on the help page",
+       {{"goes back at once; the next menu frame still has to note it", WM_LBUTTONUP, 0, 10, 10, true},
+        {"noted", WM_TIMER, 10, 0, 0, false}});
+  EXPECT_EQ(MenuPage, kMainPage);
+}
+
+TEST_F(FramesBusyTest, TheBindingScreenIsStillWhateverTapWaits) {
+  SwitchPage(kSettingsPage, 2);
+  Play("the binding screen",
+       {{"Controls", WM_KEYDOWN, VK_RETURN, 0, 0, false},
+        {"a release the binding screen ignores", WM_LBUTTONUP, 0, kOnHelp[0], kOnHelp[1], false},
+        {"its frame", WM_TIMER, 10, 0, 0, false}});
+  EXPECT_EQ(BindingMode, 1);
+}
+
+TEST_F(FramesBusyTest, ALevelOutOfRangeIsBusyUntilTheFrameWrapsIt) {
+  SwitchPage(kSettingsPage, 0);
+  Play("the level",
+       {{"Left leaves it at -1", WM_KEYDOWN, VK_LEFT, 0, 0, true},
+        {"the frame wraps it", WM_TIMER, 10, 0, 0, false}});
+  EXPECT_EQ(DifficultyLevel, 2);
+}
+
+TEST_F(FramesBusyTest, AGameIsBusyWhileARequestOrALiftedPieceWaits) {
+  SwitchPage(kPlayPage, 1);
+  Play("two players",
+       {{"the game starts", WM_KEYDOWN, VK_RETURN, 0, 0, false},
+        {"its first frame", WM_TIMER, 10, 0, 0, false},
+        {"a direction key", WM_KEYDOWN, VK_UP, 0, 0, true},
+        {"the cursor jumps", WM_TIMER, 10, 0, 0, false},
+        {"the key goes up", WM_KEYUP, VK_UP, 0, 0, false},
+        {"Play", WM_KEYDOWN, VK_APP1, 0, 0, true}});
+  ASSERT_EQ(GameMode, 1);
+  Play("two players",
+       {{"the cursor's piece is lifted", WM_TIMER, 10, 0, 0, true},
+        {"Play again", WM_KEYDOWN, VK_APP1, 0, 0, true},
+        {"the piece is put back", WM_TIMER, 10, 0, 0, false}});
+  EXPECT_EQ(PieceSelected, 0);
+  // One player with the computer to move: busy until its answer.
+  NewGame();
+  GameMode = 0;
+  ComputerSide = SideToMove;
+  EXPECT_TRUE(FramesBusy()) << "the computer to move";
+  ComputerSide = -SideToMove;
+  EXPECT_FALSE(FramesBusy()) << "the player to move";
 }

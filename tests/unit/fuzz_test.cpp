@@ -10,10 +10,11 @@
 
 #include "game/state.h"
 #include "game/turn.h"
+#include "gfx/STGapiBuffer.h"
 #include "platform/device.h"
 #include "platform/gx.h"
 #include "screens/menu.h"
-#include "shell/input.h"
+#include "screens/screen_mode.h"
 #include "shell/shell.h"
 #include "test_support.h"
 

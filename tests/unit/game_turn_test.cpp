@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/search.h"
 #include "game/state.h"
 #include "game/turn.h"
 #include "platform/device.h"
@@ -32,7 +33,7 @@ class TurnTest : public ::testing::Test {
   }
   void Act() {
     ActionRequest = 1;
-    GameTick(RecordFrame);
+    GameTick(RecordFrame, ChooseMove);
   }
   void ExpectCursor(int32_t row, int32_t col) {
     EXPECT_EQ(CursorRow, row);
@@ -71,12 +72,12 @@ TEST_F(TurnTest, LiftedPieceStepsUpItsColumnUntilBlocked) {
   Act();
   for (int32_t row = 7; row >= 1; row--) {
     HeldUp = 1;
-    GameTick(RecordFrame);
+    GameTick(RecordFrame, ChooseMove);
     ExpectCursor(row, 4);
     EXPECT_EQ(HeldUp, 0);
   }
   HeldUp = 1;  // (0,4) holds a White piece
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
   ExpectCursor(1, 4);
   EXPECT_EQ(HeldUp, 1);
   // Placing it there moves it and passes the turn.
@@ -104,22 +105,22 @@ TEST_F(TurnTest, BlockedStepStaysPendingUntilTheKeyGoesUp) {
   CursorCol = 4;
   Act();
   HeldLeft = 1;  // (4,3) holds a piece
-  GameTick(RecordFrame);
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
+  GameTick(RecordFrame, ChooseMove);
   ExpectCursor(4, 4);
   EXPECT_EQ(HeldLeft, 1);
   Board[4][3] = 0;  // the way clears while the key is held: the step is taken
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
   ExpectCursor(4, 3);
   EXPECT_EQ(HeldLeft, 0);
 
   Board[4][2] = kWhite;
   HeldLeft = 1;
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
   ExpectCursor(4, 3);
   HeldLeft = 0;  // key up
   Board[4][2] = 0;
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
   ExpectCursor(4, 3);
 }
 
@@ -139,22 +140,22 @@ TEST_F(TurnTest, StepsAreTakenFromThePiecesOwnLine) {
   CursorCol = 4;
   Act();
   HeldUp = 1;
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
   HeldUp = 1;
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
   ExpectCursor(2, 4);
   // Right from above the home cell snaps back to the piece's row; Up and Right in one tick
   // are taken in that order, each from where the previous one left the cursor.
   HeldRight = 1;
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
   ExpectCursor(4, 5);
   HeldUp = 1;
   HeldRight = 1;
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
   ExpectCursor(4, 5);  // up to (3,4), then right along row 4 to (4,5)
   HeldDown = 1;
   HeldLeft = 1;
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
   ExpectCursor(4, 3);  // down to (5,4), then left to (4,3)
 }
 
@@ -214,7 +215,7 @@ TEST_F(TurnTest, DirectionJumpsToTheNearestOwnPieceBeyondTheCursor) {
     CursorRow = k.row;
     CursorCol = k.col;
     *k.held = 1;
-    GameTick(RecordFrame);
+    GameTick(RecordFrame, ChooseMove);
     ExpectCursor(k.toRow, k.toCol);
     EXPECT_EQ(*k.held, 0);
   }
@@ -229,7 +230,7 @@ TEST_F(TurnTest, ComputerAnswersWithinTheSameTick) {
   Act();
   for (int i = 0; i < 6; i++) {
     HeldUp = 1;
-    GameTick(RecordFrame);
+    GameTick(RecordFrame, ChooseMove);
   }
   ExpectCursor(2, 4);
   Act();
@@ -264,7 +265,7 @@ TEST_F(TurnTest, ComputerWithoutAMovePassesTheTurnBack) {
   PieceCount[kBlack + 1] = 3;
   Act();
   HeldUp = 1;
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
   Act();  // Black (8,4) -> (7,4); White's only piece is walled in
   EXPECT_EQ(SideToMove, kBlack);
   EXPECT_EQ(Board[7][4], kBlack);
@@ -278,15 +279,15 @@ TEST_F(TurnTest, ComputerWithoutAMovePassesTheTurnBack) {
 TEST_F(TurnTest, BlinkClockRestartsEachSecond) {
   const uint32_t now = GetTickCount();
   SecondMark = now - 500;
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
   EXPECT_EQ(BlinkPhase, 500u);
   EXPECT_EQ(SecondMark, now - 500);
   SecondMark = now - 1001;
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
   EXPECT_EQ(BlinkPhase, 1001u);
   EXPECT_EQ(SecondMark, GetTickCount());
   SecondMark = now + 5;  // a mark "ahead" of the clock is a huge unsigned phase
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
   EXPECT_EQ(BlinkPhase, 0xFFFFFFFFu - 4);
   EXPECT_EQ(SecondMark, GetTickCount());
 }
@@ -295,7 +296,7 @@ TEST_F(TurnTest, StylusDragNeverPassesAnObstacle) {
   Board[4][4] = kWhite;
   StylusDown(8, 4);
   EXPECT_EQ(ActionRequest, 1);
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
   ASSERT_EQ(PieceSelected, 1);
   struct Step {
     int32_t row, col;
@@ -312,7 +313,7 @@ TEST_F(TurnTest, StylusDragNeverPassesAnObstacle) {
   ExpectCursor(8, 4);
   StylusMoved(1, 4);
   StylusUp();
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
   EXPECT_EQ(PieceSelected, 0);
   EXPECT_EQ(Board[5][4], kBlack);
   EXPECT_EQ(Board[8][4], 0);
@@ -332,11 +333,11 @@ TEST_F(TurnTest, StylusReachTieGoesToTheLaterCell) {
       ".........",
   });
   StylusDown(4, 4);
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
   // (3,3) is as near to (3,4) as to (4,3); (4,3) comes later in scan order.
   StylusDown(3, 3);
   ExpectCursor(4, 3);
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
   EXPECT_EQ(Board[4][3], kBlack);
   EXPECT_EQ(SideToMove, kWhite);
 }
@@ -348,7 +349,7 @@ TEST_F(TurnTest, AMoveIsDrawnBeforeTheComputerAnswers) {
   ComputerSide = kWhite;
   Act();
   HeldUp = 1;
-  GameTick(RecordFrame);
+  GameTick(RecordFrame, ChooseMove);
   FrameSides.clear();
   Act();
   EXPECT_EQ(FrameSides, std::vector<int32_t>({kWhite, kBlack}));

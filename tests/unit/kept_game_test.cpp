@@ -15,9 +15,11 @@
 #include "platform/device.h"
 #include "platform/script.h"
 #include "screens/menu.h"
-#include "shell/input.h"
+#include "screens/screen_mode.h"
+#include "screens/tap.h"
 #include "shell/kept_game.h"
 #include "shell/shell.h"
+#include "storage/custom_keys.h"
 #include "storage/game_file.h"
 #include "test_support.h"
 
@@ -235,12 +237,11 @@ TEST_F(KeptGameFile, AFolderInItsPlaceIsNeverWrittenOver) {
 
 // Starts a two-player game from the play page, as the player does.
 void StartTwoPlayers() {
-  KeyLeft = KeyRight = KeyUp = KeyDown = -10;
+  KeyLeft = KeyRight = KeyUp = KeyDown = kUnassignedKey;
   KeyPlay = VK_APP1;
   KeyExit = VK_ESCAPE;
   BindingMode = 0;
-  PendingActivate = 0;
-  TapX = TapY = TapWaiting = 0;
+  StylusTap = MenuTap{};
   DefaultKeys = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_APP1, VK_APP2, VK_APP3, VK_RETURN};
   SwitchPage(1, 1);
   MainWindowProc(nullptr, WM_KEYDOWN, VK_RETURN, 0);

@@ -10,8 +10,8 @@
 #include "platform/gx.h"
 #include "screens/binding.h"
 #include "screens/menu.h"
-#include "shell/input.h"
-#include "shell/shell.h"
+#include "screens/pictures.h"
+#include "screens/screen_mode.h"
 #include "test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "gfx/STGapiBuffer.h"
 #include "screens/font.h"
 #include "screens/game_screen.h"
-#include "shell/shell.h"
+#include "screens/pictures.h"
 #include "test_support.h"
 
 namespace {

@@ -7,10 +7,13 @@
 #include "game/state.h"
 #include "gfx/STGapiBuffer.h"
 #include "platform/gx.h"
+#include "screens/binding.h"
 #include "screens/font.h"
 #include "screens/menu.h"
-#include "shell/input.h"
-#include "shell/shell.h"
+#include "screens/pictures.h"
+#include "screens/screen_mode.h"
+#include "screens/tap.h"
+#include "storage/custom_keys.h"
 #include "storage/settings.h"
 #include "test_support.h"
 
@@ -22,18 +25,9 @@ struct TextCall {
   int32_t alignment, red, green, blue;
   bool operator==(const TextCall&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const TextCall& t) {
-  return os << "(" << t.x << "," << t.y << " \"" << t.text << "\" a" << t.alignment << " " << t.red << ","
-            << t.green << "," << t.blue << ")";
-}
 std::vector<TextCall> texts;
 void Record(int32_t x, int32_t y, const char* text, int32_t alignment, int32_t r, int32_t g, int32_t b) {
   texts.push_back({x, y, text, alignment, r, g, b});
-}
-
-TextCall Label(int32_t x, int32_t y, const char* text) { return {x, y, text, 0, 219, 201, 166}; }
-TextCall Line(int32_t x, int32_t y, const char* text, int32_t alignment = 1) {
-  return {x, y, text, alignment, 90, 57, 33};
 }
 
 // One menu frame; returns what it wrote.
@@ -57,9 +51,9 @@ class MenuTest : public ::testing::Test {
   void Start(const char* profile) {
     SetUpScreen(profile);
     DefaultKeys = GXGetDefaultKeys(GX_NORMALKEYS);
-    KeyLeft = KeyRight = KeyUp = KeyDown = KeyPlay = KeyExit = kNone;
+    for (int16_t* key : CustomKeys) *key = kUnassignedKey;
     BindingMode = 0;
-    PendingActivate = TapX = TapY = TapWaiting = 0;
+    StylusTap = MenuTap{};
     DifficultyLevel = 0;
     PiecesOption = 1;
     InMenu = 1;
@@ -68,116 +62,113 @@ class MenuTest : public ::testing::Test {
   const GXKeyList& d = DefaultKeys;
 };
 
+// What each page says, and how it is laid out: the entries top to bottom at one column, the
+// highlighted one further right, two explanation lines centred under the entries (the 240 x 240
+// screen cuts the second one off, as the handheld's did). The replays' frames pin every pixel.
 TEST_F(MenuTest, PagesShowEntriesAndExplanations) {
   struct Case {
     const char* profile;
     int32_t page, item, level, pieces;
-    std::vector<TextCall> expected;
+    std::vector<std::string> labels;  // the entries drawn, top to bottom
+    std::string highlighted;
+    std::vector<std::string> explanation;
   };
   const Case cases[] = {
-      {"240x320", 0, 0, 0, 1,
-       {Label(36, 81, "Play"), Label(20, 122, "Setting"), Label(20, 163, "Help"), Label(20, 204, "Exit"),
-        Line(120, 231, "Start a new"), Line(120, 251, "game")}},
-      {"240x320", 0, 3, 0, 1,
-       {Label(20, 81, "Play"), Label(20, 122, "Setting"), Label(20, 163, "Help"), Label(36, 204, "Exit"),
-        Line(120, 231, "Exit to"), Line(120, 251, "Windows Mobile")}},
-      {"240x320", 0, 2, 0, 1,
-       {Label(20, 81, "Play"), Label(20, 122, "Setting"), Label(36, 163, "Help"), Label(20, 204, "Exit"),
-        Line(120, 231, "Help and rules"), Line(120, 251, "of the game")}},
-      {"240x320", 1, 1, 0, 1,
-       {Label(20, 81, "1 player"), Label(36, 122, "2 players"), Label(20, 204, "Back"),
-        Line(120, 231, "Start the game"), Line(120, 251, "of Oxtavel")}},
-      {"240x320", 1, 0, 0, 1,
-       {Label(36, 81, "1 player"), Label(20, 122, "2 players"), Label(20, 204, "Back"),
-        Line(120, 231, "Start the game"), Line(120, 251, "of Oxtavel")}},
-      {"240x320", 4, 2, 1, 0,
-       {Label(20, 81, "Medium"), Label(20, 122, "18 pieces"), Label(36, 163, "Controls"), Label(20, 204, "Back"),
-        Line(120, 231, "Set the game"), Line(120, 251, "controls")}},
-      {"240x320", 4, 0, 0, 1,
-       {Label(36, 81, "Easy"), Label(20, 122, "9 pieces"), Label(20, 163, "Controls"), Label(20, 204, "Back"),
-        Line(120, 231, "Difficulty"), Line(120, 251, "level of AI")}},
-      {"240x240", 4, 3, 2, 1,
-       {Label(20, 81, "Difficult"), Label(20, 122, "9 pieces"), Label(20, 163, "Controls"), Label(36, 204, "Back"),
-        Line(120, 231, "Back to the"), Line(120, 251, "previous menu")}},
-      {"176x220", 0, 1, 0, 1,
-       {Label(20, 56, "Play"), Label(36, 87, "Setting"), Label(20, 118, "Help"), Label(20, 149, "Exit"),
-        Line(88, 176, "Set controls,"), Line(88, 196, "difficulty...")}},
-      {"176x220", 4, 1, 2, 1,
-       {Label(20, 56, "Difficult"), Label(36, 87, "9 pieces"), Label(20, 118, "Controls"), Label(20, 149, "Back"),
-        Line(88, 176, "Number of pieces"), Line(88, 196, "of each players")}},
-      {"176x220", 1, 3, 0, 1,
-       {Label(20, 56, "1 player"), Label(20, 87, "2 players"), Label(36, 149, "Back"),
-        Line(88, 176, "Back to the"), Line(88, 196, "previous menu")}},
+      {"240x320", 0, 0, 0, 1, {"Play", "Setting", "Help", "Exit"}, "Play", {"Start a new", "game"}},
+      {"240x320", 0, 3, 0, 1, {"Play", "Setting", "Help", "Exit"}, "Exit", {"Exit to", "Windows Mobile"}},
+      {"240x320", 0, 2, 0, 1, {"Play", "Setting", "Help", "Exit"}, "Help", {"Help and rules", "of the game"}},
+      {"240x320", 1, 1, 0, 1, {"1 player", "2 players", "Back"}, "2 players", {"Start the game", "of Oxtavel"}},
+      {"240x320", 1, 0, 0, 1, {"1 player", "2 players", "Back"}, "1 player", {"Start the game", "of Oxtavel"}},
+      {"240x320", 4, 2, 1, 0, {"Medium", "18 pieces", "Controls", "Back"}, "Controls", {"Set the game", "controls"}},
+      {"240x320", 4, 0, 0, 1, {"Easy", "9 pieces", "Controls", "Back"}, "Easy", {"Difficulty", "level of AI"}},
+      {"240x240", 4, 3, 2, 1, {"Difficult", "9 pieces", "Controls", "Back"}, "Back", {"Back to the", "previous menu"}},
+      {"176x220", 0, 1, 0, 1, {"Play", "Setting", "Help", "Exit"}, "Setting", {"Set controls,", "difficulty..."}},
+      {"176x220", 4, 1, 2, 1, {"Difficult", "9 pieces", "Controls", "Back"}, "9 pieces",
+       {"Number of pieces", "of each players"}},
+      {"176x220", 1, 3, 0, 1, {"1 player", "2 players", "Back"}, "Back", {"Back to the", "previous menu"}},
   };
   for (const Case& c : cases) {
     Start(c.profile);
     DifficultyLevel = c.level;
     PiecesOption = c.pieces;
     SwitchPage(c.page, c.item);
-    EXPECT_EQ(Frame(), c.expected) << c.profile << " page " << c.page << " item " << c.item;
+    const std::vector<TextCall> calls = Frame();
+    const std::string what = std::string(c.profile) + " page " + std::to_string(c.page) + " item " +
+                             std::to_string(c.item);
+    ASSERT_EQ(calls.size(), c.labels.size() + 2) << what;
+    const TextCall* highlighted = nullptr;
+    int32_t labelX = -1;
+    for (size_t i = 0; i < c.labels.size(); ++i) {
+      const TextCall& t = calls[i];
+      EXPECT_EQ(t.text, c.labels[i]) << what;
+      EXPECT_EQ(t.alignment, 0) << what;
+      EXPECT_EQ(std::vector<int32_t>({t.red, t.green, t.blue}), std::vector<int32_t>({219, 201, 166})) << what;
+      if (i > 0) {
+        EXPECT_GT(t.y, calls[i - 1].y) << what << ": entries go down the page";
+      }
+      if (t.text == c.highlighted) {
+        highlighted = &t;
+      } else if (labelX < 0) {
+        labelX = t.x;
+      } else {
+        EXPECT_EQ(t.x, labelX) << what << ": the other entries share a column";
+      }
+    }
+    ASSERT_NE(highlighted, nullptr) << what;
+    EXPECT_GT(highlighted->x, labelX) << what << ": the highlighted entry stands further right";
+    for (size_t i = 0; i < 2; ++i) {
+      const TextCall& t = calls[c.labels.size() + i];
+      EXPECT_EQ(t.text, c.explanation[i]) << what;
+      EXPECT_EQ(t.alignment, 1) << what;
+      EXPECT_EQ(t.x, ScreenWidth / 2) << what << ": centred";
+      EXPECT_GT(t.y, calls[c.labels.size() - 1 + i].y) << what << ": under what comes before";
+    }
   }
 }
 
+// The rules, left-aligned, evenly spaced down the page; higher up on the small layout.
 TEST_F(MenuTest, HelpPageText) {
-  struct Case {
-    const char* profile;
-    int32_t top;
-  };
-  for (const Case& c : {Case{"240x320", 71}, Case{"176x220", 16}}) {
-    Start(c.profile);
-    SwitchPage(2, 4);
-    const std::vector<const char*> lines = {
-        "    Move your pieces", "like a chess rook.",   "Capture one or",    "several aligned",
-        "opponent\x92s pieces", "by catching them",     "between 2 of yours.", "    The first player",
-        "who has less than",    "4 pieces looses."};
-    std::vector<TextCall> expected;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      expected.push_back(Line(5, c.top + 20 * static_cast<int32_t>(i), lines[i], 0));
+  const std::vector<std::string> lines = {
+      "    Move your pieces", "like a chess rook.", "Capture one or",       "several aligned",
+      "opponent\x92s pieces", "by catching them",   "between 2 of yours.", "    The first player",
+      "who has less than",    "4 pieces looses."};
+  int32_t tallTop = 0;
+  for (const char* profile : {"240x320", "176x220"}) {
+    Start(profile);
+    SwitchPage(kHelpPage, 4);
+    const std::vector<TextCall> calls = Frame();
+    EXPECT_EQ(Strings(calls), lines) << profile;
+    ASSERT_EQ(calls.size(), lines.size());
+    for (size_t i = 0; i < calls.size(); ++i) {
+      EXPECT_EQ(calls[i].x, calls[0].x) << profile;
+      EXPECT_EQ(calls[i].alignment, 0) << profile;
+      if (i > 0) {
+        EXPECT_EQ(calls[i].y - calls[i - 1].y, calls[1].y - calls[0].y) << profile << " line " << i;
+      }
     }
-    EXPECT_EQ(Frame(), expected) << c.profile;
+    EXPECT_GT(calls[1].y, calls[0].y) << profile;
+    EXPECT_LT(calls.back().y, ScreenHeight) << profile;
+    if (tallTop == 0) {
+      tallTop = calls[0].y;
+    } else {
+      EXPECT_LT(calls[0].y, tallTop) << profile;
+    }
   }
 }
 
-// Pictures of the page: title banner and planks where each layout puts them.
-TEST_F(MenuTest, PlanksAndTitleInBothLayouts) {
-  struct Case {
-    const char* profile;
-    int32_t tops[4];
-    int32_t sourceRow, height;
-    int32_t titleX, titleY, titleRows;
-  };
-  const Case cases[] = {{"240x320", {75, 116, 157, 198}, 0, 32, 0, 0, 75},
-                        {"176x220", {55, 86, 117, 148}, 7, 22, 50, 20, 50}};
-  for (const Case& c : cases) {
-    Start(c.profile);
-    SwitchPage(0, 2);
-    Frame();
-    int w = 0, h = 0;
-    const uint16_t* f = LastFrame(&w, &h);
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(w, ScreenWidth);
-    ASSERT_TRUE(ItemPlank && SelectedPlank && TitleBanner);
-    int checked = 0;
-    for (int32_t i = 0; i < 4; ++i) {
-      const Image* plank = i == 2 ? SelectedPlank : ItemPlank;
-      const int32_t sourceX = i == 2 ? 10 : 0;
-      for (int32_t y = 0; y < c.height; ++y) {
-        for (int32_t x = 0; x < 16; ++x) {  // left of every label
-          const uint16_t s = plank->pixels[(c.sourceRow + y) * plank->width + sourceX + x];
-          if (s == SpriteKeyColour) continue;
-          ++checked;
-          ASSERT_EQ(f[(c.tops[i] + y) * w + x], s) << c.profile << " entry " << i << " at " << x << "," << y;
-        }
-      }
+// The keyed pictures (planks, title) never show their key colour, on either layout.
+TEST_F(MenuTest, NoKeyColourReachesTheScreen) {
+  for (const char* profile : {"240x320", "176x220"}) {
+    Start(profile);
+    for (int32_t page : {kMainPage, kPlayPage, kHelpPage, kSettingsPage}) {
+      SwitchPage(page, page == kHelpPage ? 4 : 2);
+      Frame();
+      int w = 0, h = 0;
+      const uint16_t* f = LastFrame(&w, &h);
+      ASSERT_NE(f, nullptr);
+      // LastFrame is RGB565: RGB (128, 0, 128) is 0x8010 there.
+      for (uint16_t p : std::vector<uint16_t>(f, f + w * h)) ASSERT_NE(p, 0x8010) << profile << " page " << page;
     }
-    EXPECT_GT(checked, 200);
-    for (int32_t y = 0; y < c.titleRows; ++y) {
-      for (int32_t x = 0; x < w; ++x) {
-        ASSERT_EQ(f[y * w + x], TitleBanner->pixels[(c.titleY + y) * TitleBanner->width + c.titleX + x])
-            << c.profile << " title at " << x << "," << y;
-      }
-    }
-    for (uint16_t p : std::vector<uint16_t>(f, f + w * h)) ASSERT_NE(p, 0x8010) << c.profile;
   }
 }
 
@@ -263,10 +254,10 @@ TEST_F(MenuTest, ActivationKeys) {
   }
   // A waiting activation turns any key into one.
   SwitchPage(0, 2);
-  PendingActivate = 1;
+  StylusTap.HitEntry();
   MenuKey('Q');
   EXPECT_EQ(MenuPage, 2);
-  EXPECT_EQ(PendingActivate, 0);
+  EXPECT_FALSE(StylusTap.entryHit());
   // Other keys do nothing.
   SwitchPage(0, 2);
   MenuKey('Q');
@@ -286,13 +277,12 @@ TEST_F(MenuTest, MainAndBackEntries) {
   const Case cases[] = {{0, 0, 1, 0}, {0, 1, 4, 0}, {0, 2, 2, 4}, {1, 3, 0, 0}, {4, 3, 0, 0}, {2, 4, 0, 0}};
   for (const Case& c : cases) {
     SwitchPage(c.page, c.item);
-    TapX = 5;
-    TapY = 7;
+    StylusTap.Release(5, 7);
+    StylusTap.Look();
     ActivateItem();
     EXPECT_EQ(MenuPage, c.page2);
     EXPECT_EQ(MenuItem, c.item2);
-    EXPECT_EQ(TapX, 0);
-    EXPECT_EQ(TapY, 0);
+    EXPECT_EQ(StylusTap.stage(), MenuTap::Stage::kIdle);
   }
 }
 
@@ -317,12 +307,10 @@ TEST_F(MenuTest, HelpReturnsOnAnyActivation) {
   EXPECT_EQ(MenuPage, 0);
   // A tap the frame does not take activates, and on the help page that means the main page.
   SwitchPage(2, 4);
-  TapX = 100;
-  TapY = 100;
-  TapWaiting = 1;
+  StylusTap.Release(100, 100);
   Frame();
-  EXPECT_EQ(TapWaiting, 0);
-  EXPECT_EQ(TapX, 100);
+  EXPECT_EQ(StylusTap.stage(), MenuTap::Stage::kSeen);
+  EXPECT_EQ(StylusTap.x(), 100);
   MenuKey(d.vkA);
   EXPECT_EQ(MenuPage, 0);
 }
@@ -390,7 +378,7 @@ TEST_F(MenuTest, ControlsStartsTheBinding) {
   BindingIndex = 4;
   SwitchPage(4, 2);
   ActivateItem();
-  for (int16_t k : {KeyLeft, KeyRight, KeyUp, KeyDown, KeyPlay, KeyExit}) EXPECT_EQ(k, kNone);
+  for (int16_t k : {KeyLeft, KeyRight, KeyUp, KeyDown, KeyPlay, KeyExit}) EXPECT_EQ(k, kUnassignedKey);
   EXPECT_EQ(BindingIndex, 0);
   EXPECT_EQ(BindingMode, 1);
   EXPECT_EQ(MenuPage, 4);
@@ -417,40 +405,35 @@ TEST_F(MenuTest, TapsAgainstTheBands) {
   for (const Case& c : cases) {
     Start(c.profile);
     SwitchPage(c.page, 1);
-    TapX = c.x;
-    TapY = c.y;
-    TapWaiting = 1;
+    StylusTap.Release(c.x, c.y);
     Frame();
-    EXPECT_EQ(TapWaiting, 0);
+    EXPECT_FALSE(StylusTap.awaitingLook());
     const std::string what = std::string(c.profile) + " tap " + std::to_string(c.x) + "," + std::to_string(c.y);
     if (c.hit >= 0) {
       EXPECT_EQ(MenuItem, c.hit) << what;
-      EXPECT_EQ(PendingActivate, 1) << what;
-      EXPECT_EQ(TapX, 0) << what;
+      EXPECT_TRUE(StylusTap.entryHit()) << what;
+      EXPECT_EQ(StylusTap.stage(), MenuTap::Stage::kIdle) << what;
     } else {
       EXPECT_EQ(MenuItem, 1) << what;
-      EXPECT_EQ(PendingActivate, 0) << what;
-      EXPECT_EQ(TapX, c.x) << what;
+      EXPECT_FALSE(StylusTap.entryHit()) << what;
+      EXPECT_EQ(StylusTap.stage(), MenuTap::Stage::kSeen) << what;
+      EXPECT_EQ(StylusTap.x(), c.x) << what;
     }
   }
 }
 
 TEST_F(MenuTest, TapActivatesTheEntryItHit) {
   SwitchPage(0, 0);
-  TapX = 50;
-  TapY = 170;  // Help
-  TapWaiting = 1;
+  StylusTap.Release(50, 170);  // Help
   Frame();
   MenuKey(d.vkStart);  // the shell's activation
   EXPECT_EQ(MenuPage, 2);
   // A tap at x = 0 is no tap at all.
   SwitchPage(0, 1);
-  TapX = 0;
-  TapY = 170;
-  TapWaiting = 1;
+  StylusTap.Release(0, 170);
   Frame();
   EXPECT_EQ(MenuItem, 1);
-  EXPECT_EQ(PendingActivate, 0);
+  EXPECT_FALSE(StylusTap.entryHit());
 }
 
 TEST_F(MenuTest, CareerCounterRule) {

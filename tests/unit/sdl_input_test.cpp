@@ -15,10 +15,12 @@
 #include "platform/options.h"
 #include "platform/sdl/pad.h"
 #include "platform/sdl/sdl_backend.h"
+#include "screens/binding.h"
 #include "screens/menu.h"
-#include "shell/custom_keys.h"
+#include "screens/screen_mode.h"
 #include "shell/input.h"
 #include "shell/shell.h"
+#include "storage/custom_keys.h"
 #include "test_support.h"
 
 namespace {

@@ -9,9 +9,12 @@
 #include "game/turn.h"
 #include "platform/backend.h"
 #include "platform/device.h"
+#include "screens/binding.h"
 #include "screens/menu.h"
-#include "shell/input.h"
+#include "screens/screen_mode.h"
+#include "screens/tap.h"
 #include "shell/shell.h"
+#include "storage/custom_keys.h"
 #include "test_support.h"
 
 namespace {
@@ -33,11 +36,10 @@ class ScriptedBackend : public QuietBackend {
 LRESULT RecordingProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 void ResetInput() {
-  KeyLeft = KeyRight = KeyUp = KeyDown = KeyPlay = KeyExit = -10;
+  for (int16_t* key : CustomKeys) *key = kUnassignedKey;
   BindingMode = 0;
   BindingIndex = 0;
-  PendingActivate = 0;
-  TapX = TapY = TapWaiting = 0;
+  StylusTap = MenuTap{};
   ActionRequest = HeldUp = HeldDown = HeldLeft = HeldRight = 0;
   DefaultKeys = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_APP1, VK_APP2, VK_APP3, VK_RETURN};
 }
@@ -91,12 +93,12 @@ TEST(FrameDispatch, BindingBeforeMenuBeforeGame) {
   // The menu frame marks a waiting tap as seen; the binding screen leaves it alone.
   BindingMode = 1;
   InMenu = 1;
-  TapWaiting = 1;
+  StylusTap.Release(0, 0);  // a release no entry can take
   RunFrame();
-  EXPECT_EQ(TapWaiting, 1);
+  EXPECT_TRUE(StylusTap.awaitingLook());
   BindingMode = 0;
   RunFrame();
-  EXPECT_EQ(TapWaiting, 0);
+  EXPECT_FALSE(StylusTap.awaitingLook());
   // A game frame moves the blink clock; a menu frame does not.
   NewGame();
   InMenu = 0;
@@ -111,9 +113,9 @@ TEST(FrameDispatch, BindingBeforeMenuBeforeGame) {
 TEST(Keys, IgnoredCodesReachNoScreen) {
   ResetInput();
   BindingMode = 1;
-  for (int code : {16, 91, 132}) MainWindowProc(nullptr, WM_KEYDOWN, static_cast<WPARAM>(code), 0);
+  for (int code : {VK_SHIFT, VK_LWIN, VK_F21}) MainWindowProc(nullptr, WM_KEYDOWN, static_cast<WPARAM>(code), 0);
   EXPECT_EQ(BindingIndex, 0);
-  EXPECT_EQ(KeyLeft, -10);
+  EXPECT_EQ(KeyLeft, kUnassignedKey);
 }
 
 TEST(Keys, BindingTakesSixKeysInOrderAndRefusesABoundKey) {
@@ -155,15 +157,15 @@ TEST(Stylus, ReleaseAtXZeroIsNoTapAndAWaitingTapBecomesAnActivation) {
   SwitchPage(0, 0);
   MainWindowProc(nullptr, WM_LBUTTONUP, 0, MakePointParam(0, 120));
   MainWindowProc(nullptr, WM_TIMER, 10, 0);  // the menu frame sees the release
-  EXPECT_EQ(TapX, 0);
+  EXPECT_EQ(StylusTap.stage(), MenuTap::Stage::kIdle);
   EXPECT_EQ(MenuPage, 0);
   // A release between the bands is left waiting; the next message activates the highlighted entry.
   MainWindowProc(nullptr, WM_LBUTTONUP, 0, MakePointParam(220, 300));
   MainWindowProc(nullptr, WM_TIMER, 10, 0);
-  EXPECT_NE(TapX, 0);
+  EXPECT_EQ(StylusTap.stage(), MenuTap::Stage::kSeen);
   MainWindowProc(nullptr, WM_TIMER, 10, 0);  // eaten by the conversion: Play activates
   EXPECT_EQ(MenuPage, 1);
-  EXPECT_EQ(TapX, 0);
+  EXPECT_EQ(StylusTap.stage(), MenuTap::Stage::kIdle);
 }
 
 // A press that starts off the board (status line, lost-piece rows) does nothing, its drag and
@@ -206,10 +208,10 @@ TEST(Stylus, ATapOnAnEntryIsActivatedByTheNextMessageWhateverItIs) {
   SwitchPage(0, 0);
   MainWindowProc(nullptr, WM_LBUTTONUP, 0, MakePointParam(50, 75 + 41 * 2 + 10));  // on "Help"
   MainWindowProc(nullptr, WM_TIMER, 10, 0);
-  EXPECT_EQ(PendingActivate, 1);
+  EXPECT_TRUE(StylusTap.entryHit());
   EXPECT_EQ(MenuItem, 2);
   MainWindowProc(nullptr, WM_KEYUP, VK_DOWN, 0);  // any message carries the activation
-  EXPECT_EQ(PendingActivate, 0);
+  EXPECT_FALSE(StylusTap.entryHit());
   EXPECT_EQ(MenuPage, 2);
 }
 
@@ -229,7 +231,7 @@ void TapSetting() {
   SwitchPage(0, 0);
   MainWindowProc(nullptr, WM_LBUTTONUP, 0, MakePointParam(50, 75 + 41 * 1 + 10));
   MainWindowProc(nullptr, WM_TIMER, 10, 0);
-  ASSERT_EQ(PendingActivate, 1);
+  ASSERT_TRUE(StylusTap.entryHit());
 }
 
 }  // namespace
@@ -237,10 +239,10 @@ void TapSetting() {
 TEST(Stylus, OnlyTheTimerIsUsedUpByAPendingTapEveryOtherMessageFollowsIt) {
   // The timer's frame is skipped: the next frame would have marked the new page's tap as seen.
   TapSetting();
-  TapWaiting = 1;
+  StylusTap.Release(0, 0);  // a release the next menu frame has to look at
   MainWindowProc(nullptr, WM_TIMER, 10, 0);
   EXPECT_EQ(MenuPage, 4);
-  EXPECT_EQ(TapWaiting, 1);
+  EXPECT_TRUE(StylusTap.awaitingLook());
 
   // A key after the tap still counts, on the page the tap opened.
   TapSetting();

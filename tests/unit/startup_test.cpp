@@ -13,8 +13,11 @@
 #include "platform/profile.h"
 #include "screens/font.h"
 #include "screens/menu.h"
-#include "shell/input.h"
+#include "screens/pictures.h"
+#include "screens/screen_mode.h"
+#include "screens/tap.h"
 #include "shell/shell.h"
+#include "storage/custom_keys.h"
 #include "test_support.h"
 
 namespace {
@@ -103,7 +106,7 @@ TEST(StartUp, EveryScreenRunsWithNoPicturesAtAll) {
   for (int32_t& w : GlyphWidth) w = 0;
   InMenu = 1;
   BindingMode = 0;
-  PendingActivate = TapX = TapY = TapWaiting = 0;
+  StylusTap = MenuTap{};
   SwitchPage(0, 0);
   const WPARAM keys[] = {VK_RETURN, VK_RETURN, VK_APP2, VK_LEFT, VK_DOWN, VK_RETURN, VK_DOWN, VK_DOWN, VK_RETURN};
   for (WPARAM k : keys) {

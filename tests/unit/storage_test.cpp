@@ -22,8 +22,10 @@
 #include "audio/audio.h"
 #include "game/state.h"
 #include "platform/device.h"
+#include "screens/binding.h"
+#include "screens/screen_mode.h"
 #include "shell/input.h"
-#include "shell/shell.h"
+#include "storage/custom_keys.h"
 #include "storage/settings.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,8 @@
 #include "platform/gx.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
-#include "shell/shell.h"
+#include "screens/pictures.h"
+#include "screens/screen_mode.h"
 
 void SetUpScreen(const char* profileName) {
   const DeviceProfile* profile = FindProfile(profileName);

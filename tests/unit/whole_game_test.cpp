@@ -10,9 +10,10 @@
 #include "ai/search.h"
 #include "game/state.h"
 #include "game/turn.h"
-#include "screens/font.h"
 #include "platform/device.h"
-#include "shell/input.h"
+#include "screens/font.h"
+#include "screens/screen_mode.h"
+#include "screens/tap.h"
 #include "shell/shell.h"
 #include "shell/state_report.h"
 #include "test_support.h"
@@ -56,7 +57,7 @@ Game PlayOneGame(uint32_t seed) {
   GameMode = 0;
   InMenu = 0;
   BindingMode = 0;
-  TapX = TapY = TapWaiting = PendingActivate = 0;
+  StylusTap = MenuTap{};
   Tick();
   for (int move = 0; move < 200 && PieceCount[0] >= 4 && PieceCount[2] >= 4; ++move) {
     DifficultyLevel = 2;

@@ -39,9 +39,8 @@ constexpr int kTitleBarRoom = 40;
 constexpr int kMaxScale = 8;
 // A press this soon after the window gained the focus is the click that gave it (milliseconds).
 constexpr uint32_t kFocusClickMs = 300;
-// The Alt key's virtual-key code, and the About box's command (the handheld's Ctrl+A).
+// The Alt key's virtual-key code.
 constexpr int kVkAlt = 0x12;
-constexpr WPARAM kAboutCommand = 40003;
 
 // The page fits the game to the browser's window, so there the browser's own full screen is the one.
 // The page shows the text with its lines as they are but runs of spaces closed up, so there each
@@ -349,7 +348,7 @@ class SdlBackend : public Backend {
         if (posted) return false;
         // A late timer does not try to catch up: one message, then the period starts again.
         lastTimer_ = static_cast<int32_t>(now - due) > static_cast<int32_t>(period) ? now : due;
-        clock_ = std::max(clock_ + 5, now);
+        clock_ = std::max(clock_ + kFramePeriodMs, now);
         return true;
       }
       int32_t wait = 1000;
