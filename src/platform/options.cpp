@@ -195,6 +195,11 @@ static int StartReplay(ReplayScript script) {
     RemovePrivateDataFolder();
     return 1;
   }
+  // So is its kept game; without a `game` line the data folder's own game.dat, if any, is taken up.
+  if (!script.game.empty() && !WriteScriptGame(script.game, ModuleDirectory())) {
+    RemovePrivateDataFolder();
+    return 1;
+  }
   auto headless = std::make_unique<HeadlessBackend>();
   Replay = std::make_unique<ReplayDriver>(std::move(script), *headless, Options.timedemo);
   headless->SetWorkSource([] { return Replay->Next(); });

@@ -21,6 +21,8 @@ static std::string OutPath;
 static bool HeadWritten = false;
 // The seed of this run.
 static uint32_t Seed = 0;
+// The kept game this run took up at start-up, or empty.
+static std::string KeptGameLine;
 // Set once a write has failed: the recording stops there and the run ends non-zero.
 static bool Failed = false;
 // The clock the script has reached so far (a replay starts at 1000 ms).
@@ -63,6 +65,7 @@ bool OpenRecording(const std::string& path, std::string* why) {
   }
   OutPath = path;
   HeadWritten = false;
+  KeptGameLine.clear();
   Failed = false;
   ScriptClock = 1000;
   PendingTicks = 0;
@@ -71,11 +74,15 @@ bool OpenRecording(const std::string& path, std::string* why) {
 
 void RecordSeed(uint32_t seed) { Seed = seed; }
 
+void RecordKeptGame(const std::string& text) { KeptGameLine = text; }
+
 void BeginRecording() {
   if (!Out || HeadWritten) return;
   HeadWritten = true;
   std::fprintf(Out, "# PocketOxtavel replay: play it back with oxtavel --headless --script FILE\nseed %u\n", Seed);
   if (SettingsReporter settings = CurrentSettingsReporter()) std::fprintf(Out, "settings %s\n", settings().c_str());
+  // The replay starts from the same kept game.
+  if (!KeptGameLine.empty()) std::fprintf(Out, "game %s\n", KeptGameLine.c_str());
   Flush();
 }
 

@@ -185,6 +185,8 @@ bool LoadReplayScript(const std::string& path, ReplayScript* script) {
       script->seed = static_cast<uint32_t>(e.a);
     } else if (e.kind == ScriptEvent::Settings) {
       script->settings = e.text;
+    } else if (e.kind == ScriptEvent::Game) {
+      script->game = e.text;
     } else {
       break;
     }
@@ -211,11 +213,20 @@ bool WriteScriptSettings(const std::string& settings, const std::string& folder)
   return true;
 }
 
+bool WriteScriptGame(const std::string& game, const std::string& folder) {
+  std::string why;
+  const std::string path = folder + "/game.dat";
+  if (MakeFolders(folder, &why) && ReplaceFileContents(path, game + "\n", &why)) return true;
+  std::fprintf(stderr, "oxtavel: cannot write the replay's game into %s: %s\n", path.c_str(), why.c_str());
+  return false;
+}
+
 ReplayDriver::ReplayDriver(ReplayScript script, HeadlessBackend& device, bool timedemo)
     : events_(std::move(script.events)), shotFolders_(std::move(script.shotFolders)), device_(device), timedemo_(timedemo), start_(std::chrono::steady_clock::now()) {
-  // The head (seed and settings) was taken before the start.
-  while (next_ < events_.size() &&
-         (events_[next_].kind == ScriptEvent::Seed || events_[next_].kind == ScriptEvent::Settings))
+  // The head (seed, settings and game) was taken before the start.
+  while (next_ < events_.size() && (events_[next_].kind == ScriptEvent::Seed ||
+                                    events_[next_].kind == ScriptEvent::Settings ||
+                                    events_[next_].kind == ScriptEvent::Game))
     ++next_;
 }
 
@@ -233,6 +244,7 @@ bool ReplayDriver::Next() {
         RuntimeSeed(static_cast<uint32_t>(e.a));
         break;
       case ScriptEvent::Settings:
+      case ScriptEvent::Game:
         break;  // only ever at the head
       case ScriptEvent::Wait:
         device_.Advance(static_cast<uint32_t>(e.a));

@@ -17,6 +17,8 @@ struct ReplayScript {
   uint32_t seed = 0;
   // The `settings` line's six digit groups, one space apart; empty when the script has none.
   std::string settings;
+  // The `game` line's kept game; empty when the script has none.
+  std::string game;
   // The folders its `shot` lines may write into (the current one and the script's, resolved).
   std::vector<std::string> shotFolders;
 };
@@ -30,6 +32,10 @@ bool LoadReplayScript(const std::string& path, ReplayScript* script);
 // Writes the six settings files of a `settings` line into the folder, so that the game reads
 // them at start-up. False with one line on stderr when one cannot be written.
 bool WriteScriptSettings(const std::string& settings, const std::string& folder);
+
+// Writes the `game` line's text into the folder as game.dat, so that the game takes it up at
+// start-up. False with one line on stderr when it cannot be written.
+bool WriteScriptGame(const std::string& game, const std::string& folder);
 
 class ReplayDriver {
  public:

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct ScriptEvent {
-  enum Kind { Seed, Settings, Tick, Wait, Key, Down, Up, Tap, Press, Drag, Release, Deactivate, Command, State, Shot };
+  enum Kind { Seed, Settings, Tick, Wait, Key, Down, Up, Tap, Press, Drag, Release, Deactivate, Command, State, Shot, Game };
   Kind kind;
   int64_t a;
   int64_t b;
@@ -32,7 +32,9 @@ constexpr int64_t kScriptTickMs = 5;
 constexpr int64_t kScriptLongestGameTimeMs = 24LL * 60 * 60 * 1000;
 
 // Parses the script text. A `settings` line (text: the six digit groups, one space apart) may
-// stand only before every other event but `seed`. On a malformed line returns false and fills
+// stand only before every other event but `seed`; a `game` line (text: the rest of the line, a
+// kept game as game.dat holds it, which the game itself reads strictly at start-up) only once,
+// after them and before every other event. On a malformed line returns false and fills
 // *errorLine and *error, which quotes at most the line's first 80 characters. The line at which
 // the game time passes kScriptLongestGameTimeMs is such a line.
 bool ParseScript(const std::string& text, std::vector<ScriptEvent>* events, int* errorLine, std::string* error);
