@@ -239,10 +239,11 @@ void PushFocus(Uint8 event) {
   ev.window.windowID = SDL_GetWindowID(GameWindow());
   ASSERT_EQ(SDL_PushEvent(&ev), 1);
 }
-// A left click in the middle of the window.
+// A left click on the Play entry of the main page (the window shows the 240 x 320 picture whole).
 void Click() {
   int w = 0, h = 0;
   SDL_GetWindowSize(GameWindow(), &w, &h);
+  const int scale = w / 240;
   for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
     SDL_Event ev = {};
     ev.type = type;
@@ -250,11 +251,12 @@ void Click() {
     ev.button.button = SDL_BUTTON_LEFT;
     ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     ev.button.clicks = 1;
-    ev.button.x = w / 2;
-    ev.button.y = h / 2;
+    ev.button.x = 100 * scale + scale / 2;
+    ev.button.y = EntryY(0) * scale + scale / 2;
     ASSERT_EQ(SDL_PushEvent(&ev), 1);
+    RunTicks(3);
   }
-  RunTicks(6);
+  RunTicks(3);
 }
 
 TEST_F(SdlInput, TheFocusingClickAndThePortsShortcutsStayOutOfTheGame) {
@@ -295,18 +297,19 @@ TEST_F(SdlInput, TheFocusingClickAndThePortsShortcutsStayOutOfTheGame) {
   Chord(SDLK_LCTRL, KMOD_LCTRL, SDLK_LEFT);   // a key with Ctrl: the key, never Ctrl
   EXPECT_EQ(BindingIndex, 1) << "a shortcut or its modifier was bound";
   EXPECT_EQ(KeyLeft, VK_LEFT);
+  Press(SDLK_q);
   PushKey(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL);
   RunTicks(4);
-  EXPECT_EQ(BindingIndex, 1) << "Ctrl reached the game before it was let go";
+  EXPECT_EQ(BindingIndex, 2) << "Ctrl reached the game before it was let go";
   PushKey(SDL_KEYUP, SDLK_LCTRL);
   RunTicks(4);
-  Press(SDLK_q);
+  EXPECT_EQ(BindingIndex, 3) << "Ctrl alone, let go, is not bound";
   Press(SDLK_LALT);
   Press(SDLK_w);
   Press(SDLK_e);
   ASSERT_EQ(BindingMode, 0);
-  EXPECT_EQ(KeyRight, VK_CONTROL);
-  EXPECT_EQ(KeyUp, 'Q');
+  EXPECT_EQ(KeyRight, 'Q');
+  EXPECT_EQ(KeyUp, VK_CONTROL);
   EXPECT_EQ(KeyDown, 0x12) << "Alt alone is bound";
   EXPECT_EQ(KeyPlay, 'W');
   EXPECT_EQ(KeyExit, 'E');
@@ -318,11 +321,11 @@ TEST_F(SdlInput, TheFocusingClickAndThePortsShortcutsStayOutOfTheGame) {
   });
   const std::string about = AboutText();
   SetBoundKeysQuery(nullptr);
-  for (const char* line : {"  Left: Left arrow\n", "  Right: Ctrl\n", "  Up: Q\n", "  Down: Alt\n",
+  for (const char* line : {"  Left: Left arrow\n", "  Right: Q\n", "  Up: Ctrl\n", "  Down: Alt\n",
                            "  Play, to lift and place a piece: W\n", "  Exit, to leave the game: E\n"})
     EXPECT_NE(about.find(line), std::string::npos) << line << " not in:\n" << about;
 
-  // --- in a game, Ctrl+Q (a shortcut) never moves the cursor that Q (Up) moves, held a moment ---
+  // --- in a game, Ctrl+Q (a shortcut) never moves the cursor that Q (Right) moves ---
   Press(SDLK_DOWN);  // Back
   Press(SDLK_RETURN);
   ASSERT_TRUE(RunUntil([] { return MenuPage == 0; }));
@@ -331,19 +334,23 @@ TEST_F(SdlInput, TheFocusingClickAndThePortsShortcutsStayOutOfTheGame) {
   Press(SDLK_RETURN);
   ASSERT_TRUE(RunUntil([] { return InMenu == 0; }));
   RunTicks(10);
-  const int row = CursorRow;
+  Press(SDLK_LEFT);  // to the leftmost piece, so that there is one to the right
+  Press(SDLK_LEFT);
+  RunTicks(10);
+  const int col = CursorCol;
+  ASSERT_LT(col, 8);
   PushKey(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL);
   PushKey(SDL_KEYDOWN, SDLK_q, KMOD_LCTRL);
   RunTicks(6);
   PushKey(SDL_KEYUP, SDLK_q, KMOD_LCTRL);
   PushKey(SDL_KEYUP, SDLK_LCTRL);
   RunTicks(10);
-  EXPECT_EQ(CursorRow, row) << "Ctrl+Q moved the cursor";
+  EXPECT_EQ(CursorCol, col) << "Ctrl+Q moved the cursor";
   PushKey(SDL_KEYDOWN, SDLK_q);
   RunTicks(6);
   PushKey(SDL_KEYUP, SDLK_q);
   RunTicks(10);
-  EXPECT_EQ(CursorRow, row - 1) << "Q alone moves the cursor up";
+  EXPECT_GT(CursorCol, col) << "Q alone moves the cursor right";
 }
 
 }  // namespace

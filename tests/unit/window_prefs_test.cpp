@@ -123,7 +123,9 @@ TEST(WindowPrefs, FilesThatAreNotPlainAreReadAndWrittenLikeTheSettingsFiles) {
     const std::string loadSaid = testing::internal::GetCapturedStderr();
     EXPECT_EQ(leftAlone, c.leftAlone);
     EXPECT_EQ(loadSaid.find("window.dat not read") != std::string::npos, c.leftAlone) << loadSaid;
-    if (std::string(c.name) == "plain") EXPECT_EQ(loaded, (WindowPrefs{3, true}));
+    if (std::string(c.name) == "plain") {
+      EXPECT_EQ(loaded, (WindowPrefs{3, true}));
+    }
     if (c.leftAlone) continue;  // the window never saves such a file
     std::filesystem::file_status before = std::filesystem::symlink_status(path);
     testing::internal::CaptureStderr();
