@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # The browser build: the same game compiled to WebAssembly with emscripten's toolchain
 # (emcmake cmake -DOXTAVEL_WEB_LIBS=PREFIX). SDL2, SDL2_mixer and libmodplug come from PREFIX,
 # where tools/web-libs.sh built them; the page is dist/web/index.html. See ./web.

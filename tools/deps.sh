@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages named in "$@" that are missing; sourced by ./play and ./test.
 install_missing() {
   local missing=()

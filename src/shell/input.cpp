@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Keys and stylus: custom keys, the binding of keys, taps turned into activations, the game's requests.
 #include "shell/input.h"
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # The web build in headless Chromium: its first menu frame and play page equal the headless
 # frames of the same input in RGB565; Return, Return start a one-player game; a press, drag and
 # release move a piece and the computer answers; a level set before Exit is kept after "Play

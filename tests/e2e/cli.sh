@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # The command line: help, version, bad options, malformed scripts, no display, and outputs that
 # cannot be written.
 set -u

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # Installs into a temporary prefix, validates the desktop files, and runs the installed game
 # headless from another folder: data from the installed tree, settings in the user's data folder.
 set -u

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # One game per user and display, in the real window under Xvfb: a start hands over (exit 0, a
 # line on stderr, no second window) to the running game however DISPLAY names the display; a
 # start during the running game's closing splash, or while the name is held by a program that

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # The settings files as an ordinary player's game meets them: read-only, linked, planted, dangling,
 # someone else's, in a read-only folder, a FIFO in place of a file, a data folder not made yet.
 # Each case lays out a data folder, runs the real game headless to its Exit entry as a user who is

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # Set-up the end-to-end scripts share. Source it first: . "$(dirname "$0")/lib/common.sh"
 #
 #   make_tmp              Makes $tmp, a folder of the script's own, and cleans up when the script
