@@ -4,7 +4,7 @@
 # The command line: help, version, bad options, malformed scripts, no display, and outputs that
 # cannot be written.
 set -u
-bin=$1
+bin=$1 src=$2
 fail=0
 . "$(dirname "$0")/lib/common.sh"
 make_tmp
@@ -51,11 +51,18 @@ mkdir -p "$tmp/shots" "$tmp/readonly"
 chmod 755 "$tmp" "$tmp/shots"
 chmod 555 "$tmp/readonly"
 as_player=()
-[ "$(id -u)" = 0 ] && as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+player_bin=$bin
+if [ "$(id -u)" = 0 ]; then
+  # Root writes anywhere: these run as nobody, from a copy of the game that nobody can read
+  # wherever the build folder is (a private or read-only checkout included).
+  as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  copy_game "$tmp/game" && chmod -R a+rX "$tmp/game"
+  player_bin=$tmp/game/oxtavel
+fi
 while read -r what target; do
   printf 'tick\nshot %s\ntick\n' "$target" >"$tmp/shots/shot.txt"
   chmod 644 "$tmp/shots/shot.txt"
-  "${as_player[@]}" "$bin" --headless --script "$tmp/shots/shot.txt" >/dev/null 2>"$tmp/shots/err" </dev/null
+  "${as_player[@]}" "$player_bin" --headless --script "$tmp/shots/shot.txt" >/dev/null 2>"$tmp/shots/err" </dev/null
   code=$?
   if [ $code -ne 0 ] && [ "$(wc -l <"$tmp/shots/err")" = 1 ] && grep -q "cannot save the frame" "$tmp/shots/err"; then
     echo "ok: shot $what: exit $code"

@@ -9,7 +9,7 @@ set -u
 bin=$1
 framecmp=${FRAMECMP:?}
 . "$(dirname "$0")/lib/common.sh"
-require_tools Xvfb xdotool import xprop
+needs desktop Xvfb xdotool import xprop
 make_tmp
 fail=0
 ok() { echo "ok: $1"; }

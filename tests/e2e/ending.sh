@@ -9,7 +9,7 @@ set -u
 bin=$1
 xwin=${XWIN:?}
 . "$(dirname "$0")/lib/common.sh"
-require_tools Xvfb xdotool
+needs desktop Xvfb xdotool
 make_tmp
 fail=0
 

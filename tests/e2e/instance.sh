@@ -9,7 +9,7 @@ set -u
 bin=$1
 xwin=${XWIN:?}
 . "$(dirname "$0")/lib/common.sh"
-require_tools Xvfb xdotool perl
+needs desktop Xvfb xdotool perl
 make_tmp
 fail=0
 

@@ -8,7 +8,7 @@ set -u
 bin=$1
 framecmp=${FRAMECMP:?}
 . "$(dirname "$0")/lib/common.sh"
-require_tools Xvfb xdotool import
+needs desktop Xvfb xdotool import
 make_tmp
 fail=0
 scale=2
