@@ -21,20 +21,30 @@ src=$(echo "$room"/pocketoxtavel-*)
 chmod -R a-w "$src"
 build="$room/build here"
 
-# PATH without Xvfb and Chromium: a folder of links to every other program on it.
+# PATH without Xvfb and Chromium: each folder of PATH that holds one of them is replaced by a
+# folder of links to its other programs.
+hidden=(Xvfb chromium chromium-browser)
 IFS=: read -r -a dirs <<<"$PATH"
+path=
+i=0
 for d in "${dirs[@]}"; do
-  for f in "$d"/*; do
-    name=${f##*/}
-    case $name in Xvfb|chromium|chromium-browser) continue ;; esac
-    [ -x "$f" ] && [ ! -e "$room/bin/$name" ] && ln -s "$f" "$room/bin/$name"
-  done
+  [ -d "$d" ] || continue
+  has=0
+  for h in "${hidden[@]}"; do [ -e "$d/$h" ] && has=1; done
+  if [ $has = 1 ]; then
+    i=$((i + 1))
+    mkdir "$room/bin/$i"
+    find "$d/" -mindepth 1 -maxdepth 1 ! -name Xvfb ! -name chromium ! -name chromium-browser \
+      -exec ln -s -t "$room/bin/$i" {} +
+    d="$room/bin/$i"
+  fi
+  path=${path:+$path:}$d
 done
 
 watched="/var/lib/dpkg/status /etc/passwd /etc/group /etc/shadow"
 before=$(md5sum $watched)
 export CTEST_OUTPUT_ON_FAILURE=1
-unshare -n env -u DISPLAY -u WAYLAND_DISPLAY PATH="$room/bin" SRC="$src" BUILD="$build" bash -c '
+unshare -n env -u DISPLAY -u WAYLAND_DISPLAY PATH="$path" SRC="$src" BUILD="$build" bash -c '
   set -e
   ip link set lo up
   cmake -S "$SRC" -B "$BUILD" >/dev/null
