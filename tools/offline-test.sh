@@ -15,14 +15,15 @@ tarball=$(realpath "$1")
 private=$(mktemp -d)   # mode 0700
 trap 'chmod -R u+w "$private" 2>/dev/null; rm -rf "$private"' EXIT
 room="$private/a folder with spaces"
-mkdir -p "$room/bin"
+mkdir -p "$room" "$private/bin"
 tar -C "$room" -xzf "$tarball"
 src=$(echo "$room"/pocketoxtavel-*)
 chmod -R a-w "$src"
 build="$room/build here"
 
 # PATH without Xvfb and Chromium: each folder of PATH that holds one of them is replaced by a
-# folder of links to its other programs.
+# folder of links to its other programs (outside the folder with spaces: make cannot run a
+# compiler whose path has one).
 hidden=(Xvfb chromium chromium-browser)
 IFS=: read -r -a dirs <<<"$PATH"
 path=
@@ -33,10 +34,10 @@ for d in "${dirs[@]}"; do
   for h in "${hidden[@]}"; do [ -e "$d/$h" ] && has=1; done
   if [ $has = 1 ]; then
     i=$((i + 1))
-    mkdir "$room/bin/$i"
+    mkdir "$private/bin/$i"
     find "$d/" -mindepth 1 -maxdepth 1 ! -name Xvfb ! -name chromium ! -name chromium-browser \
-      -exec ln -s -t "$room/bin/$i" {} +
-    d="$room/bin/$i"
+      -exec ln -s -t "$private/bin/$i" {} +
+    d="$private/bin/$i"
   fi
   path=${path:+$path:}$d
 done
