@@ -15,15 +15,19 @@ tarball=$(realpath "$1")
 private=$(mktemp -d)   # mode 0700
 trap 'chmod -R u+w "$private" 2>/dev/null; rm -rf "$private"' EXIT
 room="$private/a folder with spaces"
-mkdir -p "$room" "$private/bin"
+# The PATH folders sit apart, readable by all (tests run some cases as another user, who must
+# find timeout and the like) and without spaces (make cannot run a compiler whose path has one).
+farm=$(mktemp -d)
+chmod 755 "$farm"
+trap 'chmod -R u+w "$private" 2>/dev/null; rm -rf "$private" "$farm"' EXIT
+mkdir -p "$room"
 tar -C "$room" -xzf "$tarball"
 src=$(echo "$room"/pocketoxtavel-*)
 chmod -R a-w "$src"
 build="$room/build here"
 
 # PATH without Xvfb and Chromium: each folder of PATH that holds one of them is replaced by a
-# folder of links to its other programs (outside the folder with spaces: make cannot run a
-# compiler whose path has one).
+# folder of links to its other programs.
 hidden=(Xvfb chromium chromium-browser)
 IFS=: read -r -a dirs <<<"$PATH"
 path=
@@ -34,10 +38,10 @@ for d in "${dirs[@]}"; do
   for h in "${hidden[@]}"; do [ -e "$d/$h" ] && has=1; done
   if [ $has = 1 ]; then
     i=$((i + 1))
-    mkdir "$private/bin/$i"
+    mkdir "$farm/$i"
     find "$d/" -mindepth 1 -maxdepth 1 ! -name Xvfb ! -name chromium ! -name chromium-browser \
-      -exec ln -s -t "$private/bin/$i" {} +
-    d="$private/bin/$i"
+      -exec ln -s -t "$farm/$i" {} +
+    d="$farm/$i"
   fi
   path=${path:+$path:}$d
 done

@@ -15,7 +15,9 @@ mv "$icon" "$tmp/48.png" || exit 1
 cmake --install "$build" --prefix "$tmp/half" >"$tmp/half.log" 2>&1
 code=$?
 mv "$tmp/48.png" "$icon"
-if [ $code != 0 ] && [ -z "$(find "$tmp/half" -type f 2>/dev/null)" ] && grep -q "48.png is not built" "$tmp/half.log"; then
+# (CMake wraps its message: the words are looked for across lines.)
+if [ $code != 0 ] && [ -z "$(find "$tmp/half" -type f 2>/dev/null)" ] \
+   && tr -s '\n ' '  ' <"$tmp/half.log" | grep -q "48.png is not built"; then
   echo "ok: a build without its icons installs nothing"
 else
   echo "FAIL: install from a build without its icons: exit $code"; cat "$tmp/half.log"; find "$tmp/half" -type f | head; fail=1
