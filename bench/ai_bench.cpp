@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // How long the computer thinks over one move, per level, and how many capture counts it makes.
 #include <benchmark/benchmark.h>
 

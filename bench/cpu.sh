@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # Measures the CPU the real window uses under Xvfb: 10 s on the still main menu, then 10 s of a
 # one-player game with its blinking cursor. Prints each figure as a percentage of one core.
 # Usage: bench/cpu.sh [path/to/oxtavel]   (default: build/oxtavel, a release build)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // What whole frames cost: the main menu, a crowded game and the key-binding screen, each beside a
 // memcpy of as many bytes as the frame writes. The ratio of the two, printed at the end of the run,
 // is how far a frame is from the memory's limit.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // What drawing a frame costs: the graphics library's blits, each beside a memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 

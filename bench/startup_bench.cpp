@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // What starting and ending cost: the game from process start to its first presented menu frame
 // (headless), from its last frame to the process's end when the player chooses Exit, and loading
 // the font, which start-up and every menu page switch do.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # Counts how often the real window's main thread wakes up under Xvfb: 5 s on the still main menu,
 # then 5 s of a one-player game waiting for the player with its cursor blinking. A wake-up is a
 # context switch of the main thread (voluntary and involuntary, from /proc/PID/task/PID/status);

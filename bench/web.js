@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Times the page in headless Chromium: navigation to the first menu frame, the CPU a still menu
 // costs (every Chromium process together, as a share of one core) with and without sound, and
 // how soon a key pressed on a still menu changes the canvas.

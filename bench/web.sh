@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # The page's transfer size (each file as sent, and gzip -9), then bench/web.js in headless Chromium.
 # Usage: bench/web.sh   (after ./web --build-only and tools/web-test-deps.sh build-web/node)
 set -euo pipefail

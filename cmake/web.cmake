@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # The browser build: the same game compiled to WebAssembly with emscripten's toolchain
 # (emcmake cmake -DOXTAVEL_WEB_LIBS=PREFIX). SDL2, SDL2_mixer and libmodplug come from PREFIX,
 # where tools/web-libs.sh built them; the page is dist/web/index.html. See ./web.
@@ -39,9 +41,9 @@ function(oxtavel_web_page)
     -sDYNCALLS=1 "-sEXPORTED_RUNTIME_METHODS=['dynCall','ccall','UTF8ToString']"
     "-sEXPORTED_FUNCTIONS=['_main','_oxtavel_state']"
     -lidbfs.js
-    "SHELL:--pre-js ${page}/pre.js"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/Sounds@/Sounds"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/Musics@/Musics")
+    "SHELL:--pre-js \"${page}/pre.js\""
+    "SHELL:--preload-file \"${CMAKE_SOURCE_DIR}/assets/Sounds@/Sounds\""
+    "SHELL:--preload-file \"${CMAKE_SOURCE_DIR}/assets/Musics@/Musics\"")
   set_property(TARGET oxtavel APPEND PROPERTY LINK_DEPENDS ${page}/pre.js)
   # The page is copied whenever it changes, not only when the game is linked again.
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // libFuzzer target: any bytes handed to the bitmap loader give a picture or nothing, never a read
 // outside the input.
 #include <cstddef>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // libFuzzer target: any text as a replay script, and any text as the window's preferences file,
 // is read without harm. A script either becomes events whose numbers lie in their ranges, or is
 // refused at one line with a short message that shows no control character. The preferences

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // libFuzzer target: any bytes in the six settings files load, save and load again without harm,
 // and always leave values the game can use; the same bytes as a kept game are either refused or
 // are exactly the text that game is written as.

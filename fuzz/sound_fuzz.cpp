@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // libFuzzer target: any bytes as a sound effect and as the music module go through the checks and,
 // when the checks pass, to the mixer's decoders, without harm.
 // Runs with the dummy audio driver, so no sound device is needed.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The numbers of the bitmap resources the executable carries. The asset generator writes each
 // picture to assets/NNN.bmp under its number, the build embeds those files keyed by NNN, and the
 // game and the window load them by the same numbers. One list, so that a picture cannot be

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # Turns every assets/NNN.bmp into a byte array and a table entry keyed by NNN,
 # so the executable carries its pictures the way the handheld program did.
 file(GLOB bmps "${ASSETS}/*.bmp")

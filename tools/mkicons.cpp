@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Makes the desktop icons from the window icon (assets/101.bmp): PNGs of every usual size and an
 // SVG that draws the same pixels as squares. Usage: mkicons ICON.bmp OUTDIR
 #include <SDL.h>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # Builds SDL2, SDL2_mixer and libmodplug for WebAssembly from Debian's own source packages,
 # once, into the prefix given as $1 (reused while its stamp file is there).
 # Needs emscripten (emcmake, emconfigure, emmake); sourced tools/deps.sh installs it.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # Installs what the browser test needs: Debian's Chromium, and playwright-core from the npm
 # registry into the folder $1 (kept there for later runs). Drives Debian's own Chromium: no
 # browser is downloaded.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Runs inside the game's JavaScript before start-up (linked with --pre-js): the data folder in the
 // browser's lasting storage, its stores, and sound that starts with the player's first input.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The computer's move: every move scored by its captures against the opponent's best reply.
 #include "ai/search.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The sound bank, the menu sound and the looped menu music.
 #include "audio/audio.h"
 

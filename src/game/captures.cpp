@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The capture rule: lines closed by the mover along rows, columns and diagonals, and the corners.
 #include "game/state.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The game state with its program-start values, and NewGame, which sets up the starting position.
 #include "game/state.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The shared state of a game: the board, the sides, the counters, the marks, cursor and selection.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The turn controller: one game frame per tick, the player's requests, the stylus on board cells.
 #include "game/turn.h"
 

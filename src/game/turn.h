@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The turn controller: one game frame per tick, the player's requests, the stylus on board cells.
 // It knows cells, not pixels, screens or the computer's search: the shell hands it the function
 // that draws a frame and the one that chooses the computer's move.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The off-screen and display buffers: geometry read from the device, memory, copies and presenting a frame.
 #include "gfx/STGapiBuffer.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The 16-bit graphics library: buffers laid out like the device frame buffer, images, blits, colours.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // What a blit touches once clipped, and the clipping and pixel loops every blit shares.
 #pragma once
 

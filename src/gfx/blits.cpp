@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The rectangle blits: plain, keyed, tinted and blended copies of an image into a buffer.
 #include <algorithm>
 #include <cstdint>

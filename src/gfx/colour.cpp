@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // A buffer's colour operations: packing colours in its display's format and blending pixels.
 #include "gfx/STGapiBuffer.h"
 #include "gfx/pixel_math.h"

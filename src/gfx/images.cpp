@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Images: 24-bit DIBs rendered from bitmaps, turned into pictures in the display's 16-bit format.
 #include <cstddef>
 #include <cstdint>

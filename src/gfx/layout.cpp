@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Which of the four layouts a display gets, and whether the device can show it.
 #include "gfx/layout.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The screen layouts the game draws, and the one rule that picks a layout for a display.
 #pragma once
 

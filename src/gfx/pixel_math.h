@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Arithmetic on 16-bit pixels that the colour operations, the image loader and the blits share.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The soft-edged blit: key pixels beside a sprite take a little of its colour, planned once per rectangle.
 #include <cstddef>
 #include <cstdint>

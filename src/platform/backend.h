@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The seam between the device core and its back ends: the SDL window (on the desktop and in the
 // browser page) and the headless clock that the replay driver runs. Nothing of the game lies below it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The device core: the message queue, the window timer, the accelerators, the clock, chance and paths.
 #include "platform/device.h"
 

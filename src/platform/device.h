@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The device's window manager and runtime: messages, the one window, its timer, time, chance, paths.
 #pragma once
 

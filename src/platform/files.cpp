@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Small files on the desktop's file system: read only when regular, replaced without harm.
 #include "platform/files.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The emulated display API: the device frame buffer of the chosen model, its raw frame buffer,
 // drawing sessions, and the upright picture handed to the back end.
 #include "platform/gx.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The handheld's display API: display properties, the frame pointer, keys, and the raw frame buffer escape.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The sound library over SDL2_mixer: effects on mixer channels, the module on the music stream.
 #include "platform/hss.h"
 

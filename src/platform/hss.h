@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The sound library: a speaker that mixes sound effects and plays one music module.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Names of keys in replay scripts: the display API's keys and desktop key names, both ways.
 #pragma once
 

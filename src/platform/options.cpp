@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The device's command line and its start: profile, back end, data folder, recording.
 #include "platform/options.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The device's command line: which back end, which profile, which data folder, which script.
 #pragma once
 

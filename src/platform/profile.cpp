@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The emulated handheld models: what each one's display API and raw frame buffer report.
 #include "platform/profile.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Device profiles: what the display API and the raw frame buffer of the emulated handheld report.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Records the session as a replay script (--record FILE): its head (seed, settings), then every
 // input message, tick and sleep where the device delivers it.
 #pragma once

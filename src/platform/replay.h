@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The replay driver: plays a script into the device. Its input goes in as messages, its ticks and
 // waits move the headless clock, `state` prints the game's state, `shot` saves the frame shown.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Bitmap resources: BMP files embedded in the executable, checked, decoded by SDL and rendered
 // into 24-bit blue-green-red rows.
 #include "platform/resources.h"

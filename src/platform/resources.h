@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Bitmap resources embedded in the executable, and the platform's bitmap-to-DIB rendering.
 #pragma once
 

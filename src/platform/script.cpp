@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Replay scripts: one event a line, parsed before the run so a malformed line stops it at once.
 #include "platform/script.h"
 

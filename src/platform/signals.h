@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The desktop's polite requests to end (hang-up, interrupt, terminate): noted, then handled in the loop.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Reading the sound and music files safely, and checking them before the mixer decodes them.
 //
 // The mixer's decoders trust what they are given: a WAV whose data chunk claims more than the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The window's preferences file: two lines, "fullscreen 0|1" and "scale 0-8".
 #include "platform/window_prefs.h"
 

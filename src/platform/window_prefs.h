@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The window's own preferences kept between runs: full screen or not, and the scale the player chose.
 #pragma once
 

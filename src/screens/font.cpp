@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The bitmap font: loading and measuring the glyph strip, and drawing text with it.
 #include "screens/font.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The bitmap font: a strip of glyphs measured at load time, and text drawn through it.
 #pragma once
 

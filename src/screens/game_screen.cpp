@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The game screen: board, pieces, marks, cursor, status line, lost pieces and winner banner.
 #include "screens/game_screen.h"
 

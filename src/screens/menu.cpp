@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The front end's menu pages: drawing, keys, stylus taps and the page switch.
 #include "screens/menu.h"
 

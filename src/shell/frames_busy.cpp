@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Whether the coming frames will change the picture by themselves, asked by the device's timer.
 #include "shell/frames_busy.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Process entry: the device's command line, then the game.
 #include <cstdio>
 #include <string>

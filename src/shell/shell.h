@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The application shell: the window, its procedure and frame loop, start-up and shutdown.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Start-up and shutdown: the layout, the display, the splash, the pictures, font, sound and settings.
 #include "audio/audio.h"
 #include "platform/options.h"

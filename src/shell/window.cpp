@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The program's window: creation, the message loop, the window procedure and the frame dispatch.
 #include <cstdio>
 

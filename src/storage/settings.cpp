@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The six settings files: difficulty, pieces and volumes, career counters, custom keys.
 #include "storage/settings.h"
 

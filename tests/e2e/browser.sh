@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # The web build in headless Chromium: its first menu frame and play page equal the headless
 # frames of the same input in RGB565; Return, Return start a one-player game; a press, drag and
 # release move a piece and the computer answers; a level set before Exit is kept after "Play
-# again". Uses ./web's build (./test makes it, with its cached libraries, before the tests run).
+# again". Uses ./web's build and the driver's node modules, which ./test makes before the tests
+# run; without them, or without Chromium, the test is skipped.
 set -u
 bin=$1
 src=$2
 framecmp=${FRAMECMP:?}
 . "$(dirname "$0")/lib/common.sh"
-make_tmp
-fail=0
-
-"$src/web" --build-only >"$tmp/build.log" 2>&1 || { echo "FAIL: the web build"; tail -40 "$tmp/build.log"; exit 1; }
+needs browser chromium node python3
 site=$src/build-web/game
 node_dir=$src/build-web/node
-"$src/tools/web-test-deps.sh" "$node_dir" >"$tmp/npm.log" 2>&1 || { echo "FAIL: playwright-core"; cat "$tmp/npm.log"; exit 1; }
+needs_path "$site/oxtavel.wasm" "the page's build (./web --build-only makes it)"
+needs_path "$node_dir/node_modules/playwright-core" "playwright-core (tools/web-test-deps.sh build-web/node installs it)"
+export CHROMIUM=${CHROMIUM:-$(command -v chromium)}
+make_tmp
+fail=0
 
 serve_site "$site"
 

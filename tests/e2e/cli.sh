@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # The command line: help, version, bad options, malformed scripts, no display, and outputs that
 # cannot be written.
 set -u
-bin=$1
+bin=$1 src=$2
 fail=0
 . "$(dirname "$0")/lib/common.sh"
 make_tmp
@@ -123,16 +125,23 @@ chmod -R a+rwX "$tmp/shots" "$tmp/outside"
 chmod 755 "$tmp"
 chmod 555 "$tmp/shots/cwd/readonly"
 as_player=()
-[ "$(id -u)" = 0 ] && as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+player_bin=$bin
+if [ "$(id -u)" = 0 ]; then
+  # Root writes anywhere: these run as nobody, from a copy of the game that nobody can read
+  # wherever the build folder is (a private or read-only checkout included).
+  as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  copy_game "$tmp/game" && chmod -R a+rX "$tmp/game"
+  player_bin=$tmp/game/oxtavel
+fi
 while read -r target want; do
   # An earlier frame to replace, made by the game itself.
   rm -f "$tmp/shots/cwd/old.png" "$tmp/shots/cwd/frame.png" "$tmp/shots/scripts/frame.png"
   printf 'tick\nshot old.png\n' >"$tmp/shots/scripts/old.txt"
-  (cd "$tmp/shots/cwd" && "${as_player[@]}" timeout 60 "$bin" --headless --script ../scripts/old.txt) >/dev/null 2>&1
+  (cd "$tmp/shots/cwd" && "${as_player[@]}" timeout 60 "$player_bin" --headless --script ../scripts/old.txt) >/dev/null 2>&1
   printf 'tick\nshot %s\ntick\n' "$target" >"$tmp/shots/scripts/shot.txt"
   chmod 644 "$tmp/shots/scripts/shot.txt"
   find "$tmp/outside" "$tmp/shots/cwd" -type f -exec md5sum {} + 2>/dev/null | grep -v old.png | sort >"$tmp/before"
-  (cd "$tmp/shots/cwd" && "${as_player[@]}" timeout 60 "$bin" --headless --script ../scripts/shot.txt) \
+  (cd "$tmp/shots/cwd" && "${as_player[@]}" timeout 60 "$player_bin" --headless --script ../scripts/shot.txt) \
     >/dev/null 2>"$tmp/shots/err" </dev/null
   code=$?
   find "$tmp/outside" "$tmp/shots/cwd" -type f -exec md5sum {} + 2>/dev/null | grep -v old.png | sort >"$tmp/after"

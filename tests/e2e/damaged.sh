@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # Damaged files and missing devices: sounds, music and settings damaged in every way we can list,
 # no audio device at all. The game must start, play, exit with code 0, write nothing outside its
 # data folder, and leave valid settings behind.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # A desktop player's first start under Xvfb, with real X key events: from an empty data folder
 # the keyboard starts a game, moves a piece and leaves; hiding the window mid-move keeps the game;
 # the session's recording replays to the same states and pictures. Then the window: a scale too
@@ -7,7 +9,7 @@ set -u
 bin=$1
 framecmp=${FRAMECMP:?}
 . "$(dirname "$0")/lib/common.sh"
-require_tools Xvfb xdotool import xprop
+needs desktop Xvfb xdotool import xprop
 make_tmp
 fail=0
 ok() { echo "ok: $1"; }

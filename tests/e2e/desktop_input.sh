@@ -8,7 +8,7 @@ set -u
 bin=$1
 xwin=${XWIN:?}
 . "$(dirname "$0")/lib/common.sh"
-require_tools Xvfb xdotool xmessage
+needs desktop Xvfb xdotool xmessage
 make_tmp
 fail=0
 start_xvfb 290 330

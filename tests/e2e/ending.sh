@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # Every polite way to end the game saves first and exits 0: each quit signal (SIGHUP, SIGINT,
 # SIGTERM) and the window manager's close request, in the real window under Xvfb driven by X key
 # events, also while the Controls screen waits for keys (the keys from before are kept) and while
@@ -8,7 +10,7 @@ set -u
 bin=$1
 xwin=${XWIN:?}
 . "$(dirname "$0")/lib/common.sh"
-require_tools Xvfb xdotool
+needs desktop Xvfb xdotool
 make_tmp
 fail=0
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # Sounds and music replaced the way an adversary would: devices, FIFOs, links, huge, truncated
 # and random files, other audio formats, malformed WAV and module headers. Each form goes in
 # place of all five effects and of the music at once; the game runs menus, a game and Exit under

@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # Installs into a temporary prefix, validates the desktop files, and runs the installed game
 # headless from another folder: data from the installed tree, settings in the user's data folder.
 set -u
 bin=$1 src=$2 build=$3
 . "$(dirname "$0")/lib/common.sh"
+needs install cmake desktop-file-validate appstreamcli man
 make_tmp
 fail=0
+# An install from a build that lacks a built file stops before it copies anything.
+icon="$build/icons/48.png"
+mv "$icon" "$tmp/48.png" || exit 1
+cmake --install "$build" --prefix "$tmp/half" >"$tmp/half.log" 2>&1
+code=$?
+mv "$tmp/48.png" "$icon"
+# (CMake wraps its message: the words are looked for across lines.)
+if [ $code != 0 ] && [ -z "$(find "$tmp/half" -type f 2>/dev/null)" ] \
+   && tr -s '\n ' '  ' <"$tmp/half.log" | grep -q "48.png is not built"; then
+  echo "ok: a build without its icons installs nothing"
+else
+  echo "FAIL: install from a build without its icons: exit $code"; cat "$tmp/half.log"; find "$tmp/half" -type f | head; fail=1
+fi
 cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; exit 1; }
 app=org.pocketoxtavel.PocketOxtavel
 for f in bin/oxtavel share/games/oxtavel/Sounds/smenu.wav share/games/oxtavel/Musics/mainmenu.tkm \
          share/applications/$app.desktop share/metainfo/$app.metainfo.xml share/man/man6/oxtavel.6 \
          share/icons/hicolor/16x16/apps/$app.png share/icons/hicolor/512x512/apps/$app.png \
-         share/icons/hicolor/scalable/apps/$app.svg; do
+         share/icons/hicolor/scalable/apps/$app.svg share/doc/PocketOxtavel/LICENSE; do
   [ -e "$tmp/prefix/$f" ] && echo "ok: installed $f" || { echo "FAIL: missing $f"; fail=1; }
 done
 if command -v desktop-file-validate >/dev/null; then
@@ -24,6 +40,14 @@ if command -v man >/dev/null; then
   MANWIDTH=80 man -l "$tmp/prefix/share/man/man6/oxtavel.6" 2>/dev/null | grep -q -- "--data-dir" \
     && echo "ok: man page" || { echo "FAIL: man page does not render the options"; fail=1; }
 fi
+# One version everywhere: the project's, as CMake wrote it into the build folder.
+. "$build/release.env"
+[ "$("$tmp/prefix/bin/oxtavel" --version)" = "oxtavel $OXTAVEL_VERSION" ] && echo "ok: --version" \
+  || { echo "FAIL: --version prints $("$tmp/prefix/bin/oxtavel" --version), not $OXTAVEL_VERSION"; fail=1; }
+grep -q "^\.TH OXTAVEL 6 \".*\" \"PocketOxtavel $OXTAVEL_VERSION\"" "$tmp/prefix/share/man/man6/oxtavel.6" \
+  && echo "ok: man page version" || { echo "FAIL: man page version"; fail=1; }
+grep -q "<release version=\"$OXTAVEL_VERSION\" date=\"$OXTAVEL_RELEASE_DATE\">" "$tmp/prefix/share/metainfo/$app.metainfo.xml" \
+  && echo "ok: AppStream release entry" || { echo "FAIL: AppStream release entry"; fail=1; }
 mkdir -p "$tmp/elsewhere" "$tmp/home"
 cd "$tmp/elsewhere"
 printf 'tick 3\nstate\nkey DOWN\nkey DOWN\nkey DOWN\nkey START\ntick 2\n' >script.txt

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # One game per user and display, in the real window under Xvfb: a start hands over (exit 0, a
 # line on stderr, no second window) to the running game however DISPLAY names the display; a
 # start during the running game's closing splash, or while the name is held by a program that
@@ -7,7 +9,7 @@ set -u
 bin=$1
 xwin=${XWIN:?}
 . "$(dirname "$0")/lib/common.sh"
-require_tools Xvfb xdotool perl
+needs desktop Xvfb xdotool perl
 make_tmp
 fail=0
 

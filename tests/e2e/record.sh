@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # Recording: a session played from a script and recorded with --record replays to the same state
 # lines, frames and settings files; a recording starts from the settings it was made with, and a
 # replay without --data-dir leaves the player's files alone; a recording that cannot be written

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # Runs every replay script in tests/replays twice, headless: both runs must print the same state
 # lines and save the same frames, and both must match tests/replays/NAME.expected.
 # UPDATE=1 rewrites the expected files after a deliberate change (check the diff, and the frames).

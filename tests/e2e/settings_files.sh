@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # The settings files as an ordinary player's game meets them: read-only, linked, planted, dangling,
 # someone else's, in a read-only folder, a FIFO in place of a file, a data folder not made yet.
 # Each case lays out a data folder, runs the real game headless to its Exit entry as a user who is
@@ -8,21 +10,11 @@ set -u
 bin=$(realpath "$1") src=$(realpath "$2")
 fail=0
 . "$(dirname "$0")/lib/common.sh"
+# The player is an ordinary user that ./test makes (tools/test-user.sh); root lays out the cases.
+needs privileges root setpriv strace Xvfb xdotool user:oxtavel-player
 make_tmp
 chmod 755 "$tmp"
-require_tools strace
-
-# The player: an ordinary user. Tests run as root here, so one is made (or nobody is used).
-player_uid=$(id -u) player_gid=$(id -g)
-if [ "$player_uid" = 0 ]; then
-  user=oxtavel-player
-  id -u "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user" 2>/dev/null \
-    || user=nobody
-  if ! id -u "$user" >/dev/null 2>&1 || ! command -v setpriv >/dev/null; then
-    echo "SKIP: no ordinary user to play as"; exit 0
-  fi
-  player_uid=$(id -u "$user") player_gid=$(id -g "$user")
-fi
+player_uid=$(id -u oxtavel-player) player_gid=$(id -g oxtavel-player)
 as_player() {
   if [ "$(id -u)" = 0 ]; then
     setpriv --reuid="$player_uid" --regid="$player_gid" --clear-groups -- "$@"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # The real SDL window under Xvfb, driven by real X input: menus, a one-player game with a mouse
 # press-drag-release, leaving it, Exit. Every screenshot, reduced by the window's scale, must equal
 # a headless frame of the same input. Also: a second start finds the first and exits 0.
@@ -6,7 +8,7 @@ set -u
 bin=$1
 framecmp=${FRAMECMP:?}
 . "$(dirname "$0")/lib/common.sh"
-require_tools Xvfb xdotool import
+needs desktop Xvfb xdotool import
 make_tmp
 fail=0
 scale=2

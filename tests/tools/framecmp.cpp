@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Compares a window screenshot with headless frames: the screenshot, reduced by its integer scale
 // factor, must equal one of the frames in RGB565. Exit 0 on a match, 1 otherwise.
 #include <SDL.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // What the window tests need of X beyond xdotool: a window manager's close request
 // (WM_DELETE_WINDOW), and finding a top-level window by its UTF-8 title.
 //   xwin close WINDOW-ID     xwin find TITLE (prints the ids, exit 1 when none)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The computer's move search on small constructed positions.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The shipped pictures, font strip, sounds and music: regenerated exactly, and shaped as the game needs.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The speaker heard through SDL's disk audio driver: effects, the looped music, volumes, silence.
 #include <gtest/gtest.h>
 #include <stdlib.h>

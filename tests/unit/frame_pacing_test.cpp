@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The timer of a still picture: when the device slows it, what brings the full rate back, and
 // which game states count as frames that change the picture by themselves.
 #include <gtest/gtest.h>

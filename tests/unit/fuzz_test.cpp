@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Input fuzzing: long random runs of every message the window procedure takes, on every device
 // profile, checking the game's invariants after each one. Under the sanitizers any read or write
 // outside an array stops the run. OXTAVEL_FUZZ_MESSAGES=N runs longer (default 200000 in all).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The turn controller: lifting and placing, cursor steps and jumps, the computer's answer, the stylus.
 #include <gtest/gtest.h>
 

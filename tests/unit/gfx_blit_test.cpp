@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Blits, their clipping, the soft-edged blit and the colour arithmetic, on upright and rotated buffers.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Display buffers on every device model: geometry, allocation, copies and frames reaching the screen.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Loading pictures: BMP files of every depth into images, and damaged files refused.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The blits' fast paths (unit-stride loops, the soft-edge plans) against pixel-by-pixel
 // definitions written out here, with random pictures, keys and backgrounds.
 #include <gtest/gtest.h>

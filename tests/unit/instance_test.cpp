@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // One game per user and display: the display's name in one form, and the hand-over between starts.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Game controllers: a virtual pad's buttons and stick reach the game as the handheld's keys.
 #include <SDL.h>
 #include <gtest/gtest.h>

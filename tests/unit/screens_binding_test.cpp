@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The key-binding screen on each layout, clearing to black, and the exit sequence.
 #include <gtest/gtest.h>
 

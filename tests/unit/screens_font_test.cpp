@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The bitmap font on the shipped strip: the measured tables, alignment, bytes without a glyph.
 #include <gtest/gtest.h>
 

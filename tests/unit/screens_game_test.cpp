@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The game screen drawn from known states: pieces, frames, cursor, lost pieces, status and banners.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The menu pages driven through MenuKey, MenuFrame and SwitchPage: texts, keys, taps, settings, games.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The real SDL window, on SDL's display-less video driver, running the game: played with a
 // virtual game controller and with touch events pushed into SDL's queue, as a controller and a
 // touch screen would send them.

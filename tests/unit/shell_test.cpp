@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The shell: message ordering of the loop, frame dispatch, key and stylus handling, conversions.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The build links and the runtime generator matches the classic sequence.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Start-up on every device profile: the layout chosen from what the display reports, the splash
 // presented where it belongs before anything else, and the main menu waiting with the defaults.
 #include <gtest/gtest.h>

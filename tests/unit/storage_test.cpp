@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The settings files: digits written, text read back, damaged files, files that are not the
 // player's to replace, and saving that survives a kill.
 #include <gtest/gtest.h>

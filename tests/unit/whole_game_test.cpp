@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // A whole one-player game driven through the window procedure alone: stylus presses, drags and
 // releases and timer ticks, until a side is down to fewer than 4 pieces. The same seed gives the
 // same game, state for state and frame for frame.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The window's preferences file: what it holds, damaged files, and how it is replaced.
 #include "platform/window_prefs.h"
 

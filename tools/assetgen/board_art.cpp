@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Pictures of the game screen: background boards, the board, the stones and frames, the icon.
 #include <algorithm>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Integer maths for the asset generator: sine table, hashing, noise and a seeded generator.
 #pragma once
 

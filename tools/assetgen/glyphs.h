@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The game's letter shapes: the font strip the game scans, and text set into pictures.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // oxtavel-assetgen OUTDIR: writes every picture, sound and the music of the game into OUTDIR.
 #include <cstdio>
 #include <filesystem>

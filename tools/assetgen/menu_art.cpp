@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Pictures of the menus and the screens around them: banner, bar, planks, binding screen, splash.
 #include <algorithm>
 #include <string>

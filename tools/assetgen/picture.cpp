@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // True-colour canvases, coverage masks, palette reduction and the BMP writers.
 #include "picture.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The sound effects of the game, synthesised from tones, noise and envelopes, and the WAV writer.
 #include "sounds.h"
 

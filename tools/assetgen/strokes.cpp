@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Anti-aliased stroke drawing: round-capped tapered lines, splines and arcs into a coverage mask.
 #include "strokes.h"
 

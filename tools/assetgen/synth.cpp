@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Integer building blocks for synthesised sound: the final scaling step.
 #include "synth.h"
 

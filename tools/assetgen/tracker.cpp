@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The menu music: a four-channel tracker module composed and synthesised here.
 #include "tracker.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Wood grain and bevels shared by every wooden picture, lit from the top left.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The headless back end: no window, a clock that moves only as told, and a count of the frames
 // shown. What happens next is asked of a work source (the replay driver).
 #include "platform/headless/headless_backend.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The About box in a process of its own: the game stays free to hear the desktop while it is open.
 #pragma once
 

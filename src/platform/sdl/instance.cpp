@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // One game per user and display: an abstract local socket named after both, answered by the game.
 #include "platform/sdl/instance.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // One game per user and display: the first start holds a name later starts find and hand over to.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Game controllers as the handheld's buttons.
 #include "platform/sdl/pad.h"
 

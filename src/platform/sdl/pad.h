@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Game controllers as the handheld's buttons: d-pad and left stick are the directions, the face
 // buttons A, B and C, Start is Start; every other button has a key code of its own, for binding.
 // A pad reaches the game as virtual-key codes, like the keyboard.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The SDL back end: a window (or the browser page's canvas) showing the handheld's screen scaled up;
 // keyboard, controllers, and mouse and touch as the stylus.
 #include "platform/sdl/sdl_backend.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The browser build's ties to its page. The page (dist/web/index.html with pre.js) mounts the
 // lasting storage at the data folder before main() and defines the Module functions called here.
 #ifdef __EMSCRIPTEN__

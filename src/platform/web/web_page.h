@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The browser build's ties to its page: the About text, the end of the game, keeping the settings,
 // waiting for input.
 // Only the WebAssembly build has these (the page is dist/web/index.html).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Debian's Chromium, headless, as the browser test and the page's benchmark both start it: no
 // sandbox (tests run as root), no GPU, nothing fetched in the background, sound allowed to start.
 'use strict';

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Drives the web build in headless Chromium: saves the first menu frame and the play page as PNG
 // files, starts a one-player game with Return, Return, moves a piece with a press, drag and
 // release on the canvas and waits for the computer's answer, checks that a key ends the game's

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # Set-up the end-to-end scripts share. Source it first: . "$(dirname "$0")/lib/common.sh"
 #
 #   make_tmp              Makes $tmp, a folder of the script's own, and cleans up when the script
@@ -5,7 +7,7 @@
 #                         still runs is killed (the game, a helper...), then its X server, then the
 #                         folder is made writable again (a test may leave read-only parts) and
 #                         removed. KEEP=1 keeps the folder to look at.
-#   require_tools TOOL... Fails the test at once when a tool it needs is not installed.
+#   require_tools TOOL... Skips the test (code 77, see needs.sh) when a tool it needs is not on PATH.
 #   start_xvfb FIRST LAST [Xvfb options]
 #                         An X server of the script's own, DISPLAY set (see xvfb.sh).
 #   wait_window LOG       Waits for the game's window to be shown and sets $wid; with no window,
@@ -16,6 +18,7 @@
 #   serve_site DIR        Serves DIR over HTTP on 127.0.0.1 at a free port, in the background (the
 #                         cleanup stops it); sets $port, or fails when the server does not come up.
 
+. "$(dirname "${BASH_SOURCE[0]}")/needs.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 xvfb_pid=
 
@@ -42,7 +45,7 @@ cleanup_tmp() {
 require_tools() {
   local tool
   for tool in "$@"; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+    command -v "$tool" >/dev/null || skip "$tool is not on PATH"
   done
 }
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # Starts an X server of the test's own on the first free display in FIRST..LAST, so tests can run
 # beside a desktop and beside each other; sets $n, $xvfb_pid and DISPLAY, and turns sound off.
 # Usage: start_xvfb FIRST LAST [more Xvfb options]. Logs go to $tmp/xvfb.log.
