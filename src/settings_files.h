@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The six settings files' format: their names, how many digits each holds and the groups of
 // digits its number is made of. Plain data, read by the game's settings reader and writer and by
 // the replay scripts' `settings` line, so that the files are described once.

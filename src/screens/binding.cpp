@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The key-binding screen and its keys, the exit sequence, and clearing the screen to black.
 #include "screens/binding.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The pictures every screen draws and the layout they are drawn in: chosen and loaded at
 // start-up, kept for the whole run.
 #pragma once

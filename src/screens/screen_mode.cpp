@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Which screen is up and the display's default keys.
 #include "screens/screen_mode.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Which screen is up (the menus, a game, the key-binding screen) and the display's default keys
 // that every screen reads.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // A stylus release on its way to the menus: the next menu frame judges it against the entries,
 // and the next message turns it into a key press.
 #pragma once

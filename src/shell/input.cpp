@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Keys and stylus: each press handed to the binding screen, the menus or the game's requests;
 // taps turned into key presses.
 #include "shell/input.h"

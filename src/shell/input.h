@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Keys and stylus: each key press and stylus event handed to the screen that is up, and a tap
 // the menus left turned into a key press.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The game in progress kept in game.dat beside the settings files.
 #include "shell/kept_game.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The game in progress kept in game.dat beside the settings files: kept at every end of the
 // program but the player's own, taken up again at the next start, removed when the player leaves it.
 #pragma once

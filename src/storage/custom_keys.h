@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The six custom keys: all that the settings files need to know of the player's keys.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // game.dat: a game in progress, kept when the program ends while it runs and read at the next start.
 #include "storage/game_file.h"
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # The desktop window's own input, in the real window under Xvfb with real X events: the click that
 # brings the window to the front does not reach the game (with Exit highlighted it would end it),
 # while the next click does; the port's shortcuts (Ctrl+A, Alt+Enter, F11) bind nothing on the

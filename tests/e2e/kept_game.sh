@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # A game in progress is kept in game.dat at every end but the player's own and taken up at the
 # next start: headless on one data folder (kept, taken up, left, gone); damaged game.dat files of
 # every kind we can list (the usual start, one line on stderr, the file left as it was); a recording

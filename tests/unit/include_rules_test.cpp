@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The shape of src read from its #include lines: no circle between folders, and SDL and
 // emscripten headers only in the back ends. Folders come from the paths alone (a nested folder is
 // a folder of its own), so the rules hold whatever folders the tree grows.

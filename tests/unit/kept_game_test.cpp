@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // game.dat: its text read strictly, the running game kept without being changed, and taken up again.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
