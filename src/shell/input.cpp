@@ -61,6 +61,18 @@ void DropUnfinishedBinding() {
   BindingIndex = 0;
 }
 
+bool SaveSettingsBeforeBinding() {
+  if (BindingMode != 1) return SaveSettings();
+  int16_t bound[6];
+  for (int i = 0; i < 6; ++i) {
+    bound[i] = *KeySlots[i];
+    *KeySlots[i] = KeysBeforeBinding[i];
+  }
+  const bool saved = SaveSettings();
+  for (int i = 0; i < 6; ++i) *KeySlots[i] = bound[i];
+  return saved;
+}
+
 // Takes the key as the next custom key unless it is bound already, or is a code the key files
 // cannot keep (it would come back as another key after a restart): then the prompt stays.
 static void BindKey(int16_t key) {

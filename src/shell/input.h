@@ -23,6 +23,8 @@ bool TakePendingTap(WPARAM* key);
 void RememberKeysBeforeBinding();
 // While the binding screen waits: puts back the keys it replaced and closes it.
 void DropUnfinishedBinding();
+// Saves the settings; a binding still under way is saved as the keys it replaced, and goes on.
+bool SaveSettingsBeforeBinding();
 void HandleKeyDown(int32_t key);
 void HandleKeyUp(int32_t key);
 void HandleStylus(UINT message, int32_t x, int32_t y);

@@ -5,6 +5,7 @@
 #include "gfx/STGapiBuffer.h"
 #include "platform/options.h"
 #include "shell/frames_busy.h"
+#include "shell/page_save.h"
 #include "shell/shell.h"
 #include "shell/state_report.h"
 #include "storage/settings.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   SetStateReporter(GameStateJson);
   SetFramesBusyQuery(FramesBusy);
   SetSettingsReporter(SettingsDigits);
+  SetPageSaveHook(SavePageData);
   rc = GameMain();
   // A failed output (a recording, a replay's frame) ends the run non-zero even when the game did not.
 #ifdef __EMSCRIPTEN__

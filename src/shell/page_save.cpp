@@ -1,0 +1,6 @@
+// What a browser page keeps when it may be closed or killed without warning.
+#include "shell/page_save.h"
+
+#include "shell/input.h"
+
+void SavePageData() { SaveSettingsBeforeBinding(); }

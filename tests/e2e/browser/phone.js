@@ -1,0 +1,226 @@
+// A phone player's evening, by touch alone, on a 390 x 844 page at three device pixels per CSS
+// pixel, with the browser's default sound rules: from an empty profile, taps on the menu start a
+// one-player game, a finger drags a piece and the computer answers, B on the page leaves the game,
+// the phone's Back goes back; the first tap starts the sound; Setting, a new level; the browser is
+// killed without warning and started again on the same profile: the level is there. Controls
+// bound with the page's buttons (two fingers at once among them); the page hidden behind another
+// tab is silent and has started its store, shown again it sounds; killed while hidden and started
+// again: the level and the keys are there.
+// Everything the page is asked goes through the DevTools protocol without a user gesture, so only
+// the taps count as the player's.
+// Usage: node phone.js URL PROFILE_DIR   (playwright-core on NODE_PATH). Exit 0 when all went well.
+'use strict';
+const { startChromiumOnProfile } = require('./chromium.js');
+
+const [url, profile] = process.argv.slice(2);
+const W = 240;
+const H = 320;
+let failed = false;
+const pageLog = [];
+
+function ok(what) { console.log(`ok: ${what}`); }
+function fail(what) { console.log(`FAIL: ${what}`); failed = true; }
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitFor(probe, ms) {
+  const end = Date.now() + ms;
+  let last;
+  for (;;) {
+    last = await probe();
+    if (last || Date.now() > end) return last;
+    await sleep(100);
+  }
+}
+
+// One phone: a browser on the profile, a page held upright with touch.
+async function openPhone() {
+  const phone = await startChromiumOnProfile(profile);
+  const context = phone.browser.contexts()[0];
+  const page = await context.newPage();
+  page.on('console', (m) => pageLog.push(`console: ${m.text()}`));
+  page.on('pageerror', (e) => pageLog.push(`page error: ${e.message}`));
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await cdp.send('Emulation.setEmitTouchEventsForMouse', { enabled: true, configuration: 'mobile' });
+  await page.goto(url);
+  return { ...phone, context, page, cdp };
+}
+
+// Runs an expression in the page as the page's own script would, with no user gesture.
+async function js(p, expression) {
+  const r = await p.cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+  if (r.exceptionDetails) return undefined;
+  return r.result.value;
+}
+
+async function state(p) {
+  const text = await js(p, 'window.Module && Module.calledRun ? UTF8ToString(Module._oxtavel_state()) : ""');
+  return text ? JSON.parse(text) : null;
+}
+
+async function waitState(p, test, what, ms = 20000) {
+  const s = await waitFor(async () => {
+    const st = await state(p);
+    return st && test(st) ? st : null;
+  }, ms);
+  if (s) ok(what);
+  else fail(`${what} (state: ${JSON.stringify(await state(p))})`);
+  return s;
+}
+
+const sound = (p) => js(p, 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
+async function expectSound(p, wanted, what) {
+  const got = await waitFor(async () => ((await sound(p)) === wanted ? wanted : null), 5000);
+  if (got) ok(`${what}: the sound is ${wanted}`);
+  else fail(`${what}: the sound is ${await sound(p)}, not ${wanted}`);
+}
+
+// Fingers: a list of page points (CSS pixels), each with an id.
+function touch(p, type, points) {
+  return p.cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map((q) => ({ x: q.x, y: q.y, id: q.id || 1, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+async function tapAt(p, q) {
+  await touch(p, 'touchStart', [q]);
+  await sleep(60);
+  await touch(p, 'touchEnd', []);
+}
+// The page point at the centre of a game pixel.
+async function game(p, x, y) {
+  const b = await js(p, 'JSON.stringify(document.getElementById("canvas").getBoundingClientRect())');
+  const box = JSON.parse(b);
+  return { x: box.x + ((x + 0.5) * box.width) / W, y: box.y + ((y + 0.5) * box.height) / H };
+}
+async function button(p, key) {
+  const b = JSON.parse(await js(p, `JSON.stringify(document.querySelector('[data-key="${key}"]').getBoundingClientRect())`));
+  return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
+}
+const tapGame = async (p, x, y) => tapAt(p, await game(p, x, y));
+const tapButton = async (p, key) => tapAt(p, await button(p, key));
+// The centre of menu entry i (the stylus bands of the tall screen).
+const entry = (i) => [80, 91 + 41 * i];
+
+async function phaseOne() {
+  const p = await openPhone();
+  if (!(await waitState(p, (s) => s.inMenu === 1 && s.page === 0, 'the game starts on a fresh profile', 90000))) return null;
+  const shown = await js(p, '[...document.querySelectorAll("[data-key]")].filter((b) => b.offsetParent).length');
+  if (shown === 8) ok('the eight buttons are on a touch page');
+  else fail(`${shown} buttons shown on a touch page`);
+  await expectSound(p, 'suspended', 'before any tap');
+
+  await tapGame(p, ...entry(0));
+  await waitState(p, (s) => s.page === 1, 'a tap on Play opens the play page');
+  await expectSound(p, 'running', 'after the first tap');
+  await tapGame(p, ...entry(0));
+  if (!(await waitState(p, (s) => s.inMenu === 0 && s.mode === 0, 'a tap on "1 player" starts a game'))) return p;
+  if ((await js(p, 'document.body.dataset.awake')) === 'yes') ok('the screen is kept awake in a game');
+  else fail('the screen is not kept awake in a game');
+
+  const from = await game(p, 16, 244);
+  const to = await game(p, 16, 140);
+  await touch(p, 'touchStart', [from]);
+  await waitState(p, (s) => s.lifted === 1, 'a finger on a piece lifts it');
+  for (let i = 1; i <= 4; ++i) await touch(p, 'touchMove', [{ x: from.x, y: from.y + ((to.y - from.y) * i) / 4 }]);
+  await touch(p, 'touchEnd', []);
+  await waitState(p, (s) => s.board[4][0] === 'B' && s.board[8][0] === '.', 'the drag places it four rows up');
+  await waitState(p, (s) => s.board[0] !== 'WWWWWWWWW' && s.lifted === 0, 'the computer answers');
+
+  await tapButton(p, 'B');
+  await waitState(p, (s) => s.inMenu === 1 && s.page === 1, 'B on the page leaves the game');
+  if ((await js(p, 'document.body.dataset.awake')) === 'no') ok('the screen may sleep in the menus');
+  else fail('the screen is kept awake in the menus');
+  await js(p, 'history.back()');
+  await waitState(p, (s) => s.inMenu === 1 && s.page === 0, "the phone's Back goes back to the main page");
+
+  await tapGame(p, ...entry(1));
+  const setting = await waitState(p, (s) => s.page === 4, 'a tap on Setting opens it');
+  if (!setting) return p;
+  const wanted = (setting.level + 1) % 3;
+  await tapGame(p, ...entry(0));
+  await waitState(p, (s) => s.level === wanted, `a tap on the level sets it to ${wanted}`);
+  await tapGame(p, ...entry(3));
+  await waitState(p, (s) => s.page === 0, 'a tap on Back leaves Setting');
+  p.wanted = wanted;
+  return p;
+}
+
+async function phaseTwo(wanted) {
+  const p = await openPhone();
+  const s = await waitState(p, (st) => st.inMenu === 1, 'the game starts again on the same profile', 90000);
+  if (!s) return null;
+  if (s.level === wanted) ok(`the level ${wanted} set before the kill is kept`);
+  else fail(`the level is ${s.level} after the kill, not ${wanted}`);
+
+  await tapGame(p, ...entry(1));
+  await waitState(p, (st) => st.page === 4, 'Setting opens');
+  await tapGame(p, ...entry(2));
+  if (!(await waitState(p, (st) => st.bindingMode === 1, 'Controls asks for the keys'))) return p;
+  // Left on the d-pad held, and C pressed by a second finger meanwhile: both bind.
+  const left = await button(p, 'LEFT');
+  const c = await button(p, 'C');
+  await touch(p, 'touchStart', [{ ...left, id: 1 }]);
+  await waitState(p, (st) => st.keys[0] === 37, 'the d-pad binds Left');
+  await touch(p, 'touchStart', [{ ...left, id: 1 }, { ...c, id: 2 }]);
+  await waitState(p, (st) => st.keys[1] !== -10 && st.keys[1] !== 37, 'C binds Right while a finger holds Left');
+  await touch(p, 'touchEnd', []);
+  for (const key of ['UP', 'DOWN', 'A', 'B']) {
+    await tapButton(p, key);
+    await sleep(150);
+  }
+  const bound = await waitState(p, (st) => st.bindingMode === 0, 'the six keys are bound with the page\'s buttons');
+  if (!bound) return p;
+  p.keys = bound.keys;
+  await expectSound(p, 'running', 'in front');
+
+  await js(p, `(() => {
+    window.storesStarted = 0;
+    const store = Module.oxtavelStore;
+    Module.oxtavelStore = (done) => { ++window.storesStarted; return store(done); };
+  })()`);
+  const other = await p.context.newPage();
+  await other.bringToFront();
+  const hidden = await waitFor(async () => (await js(p, 'document.visibilityState')) === 'hidden', 5000);
+  if (!hidden) fail('another tab in front does not hide the page');
+  await expectSound(p, 'suspended', 'hidden');
+  if ((await js(p, 'window.storesStarted')) > 0) ok('the hidden page has started storing');
+  else fail('the hidden page has not stored');
+  await p.page.bringToFront();
+  await expectSound(p, 'running', 'shown again');
+  await other.bringToFront();
+  await waitFor(async () => (await js(p, 'document.visibilityState')) === 'hidden', 5000);
+  return p;
+}
+
+async function phaseThree(wanted, keys) {
+  const p = await openPhone();
+  const s = await waitState(p, (st) => st.inMenu === 1, 'the game starts a third time', 90000);
+  if (s && s.level === wanted && JSON.stringify(s.keys) === JSON.stringify(keys)) {
+    ok('the level and the keys are kept after a kill while hidden');
+  } else if (s) {
+    fail(`after the kill: level ${s.level} keys ${JSON.stringify(s.keys)}, wanted ${wanted} ${JSON.stringify(keys)}`);
+  }
+  return p;
+}
+
+(async () => {
+  let p = null;
+  try {
+    p = await phaseOne();
+    if (!p || failed) return;
+    await sleep(1500);  // the player puts the phone down a moment after
+    await p.kill();
+    const wanted = p.wanted;
+    p = await phaseTwo(wanted);
+    if (!p || failed) return;
+    await p.kill();
+    p = await phaseThree(wanted, p.keys);
+  } catch (e) {
+    fail(`driver: ${e.stack || e}`);
+  } finally {
+    if (p) await p.kill();
+    if (failed) console.log(pageLog.slice(-40).join('\n'));
+    process.exit(failed ? 1 : 0);
+  }
+})();
