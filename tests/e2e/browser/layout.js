@@ -37,7 +37,8 @@ async function check(browser, s) {
   const box = await page.locator('#canvas').boundingBox();
   const k = (box.width * s.ratio) / 240;
   const what = `${s.name} (${s.width} x ${s.height} @${s.ratio})`;
-  if (Math.abs(k - s.scale) < 1e-6 && Math.abs((box.height * s.ratio) / 320 - s.scale) < 1e-6) {
+  // (The browser lays boxes out in 64ths of a CSS pixel.)
+  if (Math.abs(k - s.scale) < 0.01 && Math.abs((box.height * s.ratio) / 320 - s.scale) < 0.01) {
     ok(`${what}: the picture is ${s.scale} device pixels per game pixel`);
   } else {
     fail(`${what}: the picture is ${box.width} x ${box.height} CSS px, ${k} device pixels per game pixel, not ${s.scale}`);
