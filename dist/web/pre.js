@@ -25,11 +25,20 @@ function oxtavelClaimStorage(answer) {
   };
   try {
     if (navigator.locks && navigator.locks.request) {
-      // Held until the tab closes (or the browser ends it).
-      navigator.locks.request('oxtavel-data', { ifAvailable: true }, function (lock) {
-        settle(!!lock);
-        return lock ? new Promise(function () {}) : null;
-      }).catch(function () { settle(true); });
+      // Held until the tab closes (or the browser ends it). A reload's page may ask a moment
+      // before the page it replaces has let go: it asks again for a second before giving up.
+      var tries = 0;
+      var ask = function () {
+        navigator.locks.request('oxtavel-data', { ifAvailable: true }, function (lock) {
+          if (!lock && ++tries < 5) {
+            setTimeout(ask, 250);
+            return null;
+          }
+          settle(!!lock);
+          return lock ? new Promise(function () {}) : null;
+        }).catch(function () { settle(true); });
+      };
+      ask();
       return;
     }
     if (typeof BroadcastChannel === 'function') {

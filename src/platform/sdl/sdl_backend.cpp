@@ -123,7 +123,7 @@ class SdlBackend : public Backend {
   }
 
   ~SdlBackend() override {
-    SetQuitSignalWaker(nullptr);
+    if (!page_) SetQuitSignalWaker(nullptr);
     CloseWindow();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
@@ -605,6 +605,8 @@ std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen, const SdlPag
   }
   SDL_EnableScreenSaver();
   auto backend = std::make_unique<SdlBackend>(scale, fullscreen, page);
+  // A page has no signals, and every browser tab is a game of its own.
+  if (page) return backend;
   // SDL's wait restarts its poll when a signal interrupts it; an event of our own ends the wait,
   // so a quit signal is acted on at once rather than at the next timer.
   SetQuitSignalWaker([] {
@@ -612,7 +614,6 @@ std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen, const SdlPag
     wake.type = SDL_USEREVENT;
     SDL_PushEvent(&wake);
   });
-  // Every browser tab is a game of its own: only the desktop looks for another instance.
-  if (!page) backend->ClaimInstance();
+  backend->ClaimInstance();
   return backend;
 }
