@@ -29,7 +29,7 @@ shots=${SHOTS:-$tmp/shots}
 mkdir -p "$shots" "$tmp/profile"
 NODE_PATH="$node_dir/node_modules" timeout -k 5 170 node "$src/tests/e2e/browser/layout.js" \
   "http://127.0.0.1:$port/" "$shots" || fail=1
-NODE_PATH="$node_dir/node_modules" timeout -k 5 300 node "$src/tests/e2e/browser/phone.js" \
+NODE_PATH="$node_dir/node_modules" timeout -k 5 300 node --experimental-websocket --no-warnings "$src/tests/e2e/browser/phone.js" \
   "http://127.0.0.1:$port/" "$tmp/profile" || fail=1
 
 # The same keys, headless.

@@ -89,7 +89,7 @@ async function run(browser) {
   });
   const page = await context.newPage();
   page.on('console', (m) => pageLog.push(`console: ${m.text()}`));
-  page.on('pageerror', (e) => pageLog.push(`page error: ${e.message}`));
+  page.on('pageerror', (e) => pageLog.push(`page error: ${e.stack || e.message}`));
 
   const started = Date.now();
   await page.goto(url);

@@ -8,7 +8,8 @@
 // again: the level and the keys are there.
 // Everything the page is asked goes through the DevTools protocol without a user gesture, so only
 // the taps count as the player's.
-// Usage: node phone.js URL PROFILE_DIR   (playwright-core on NODE_PATH). Exit 0 when all went well.
+// Usage: node --experimental-websocket phone.js URL PROFILE_DIR   (Node 20; playwright-core on
+// NODE_PATH). Exit 0 when all went well.
 'use strict';
 const { startChromiumOnProfile } = require('./chromium.js');
 
@@ -32,24 +33,25 @@ async function waitFor(probe, ms) {
   }
 }
 
-// One phone: a browser on the profile, a page held upright with touch.
+// One phone: a browser on the profile, its page held upright with touch, at the game's address.
 async function openPhone() {
   const phone = await startChromiumOnProfile(profile);
-  const context = phone.browser.contexts()[0];
-  const page = await context.newPage();
-  page.on('console', (m) => pageLog.push(`console: ${m.text()}`));
-  page.on('pageerror', (e) => pageLog.push(`page error: ${e.message}`));
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
-  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  await cdp.send('Emulation.setEmitTouchEventsForMouse', { enabled: true, configuration: 'mobile' });
-  await page.goto(url);
-  return { ...phone, context, page, cdp };
+  const { targetInfos } = await phone.send('Target.getTargets');
+  phone.targetId = targetInfos.find((t) => t.type === 'page').targetId;
+  phone.session = (await phone.send('Target.attachToTarget', { targetId: phone.targetId, flatten: true })).sessionId;
+  const send = (method, params) => phone.send(method, params, phone.session);
+  phone.on('Runtime.consoleAPICalled', (e) => pageLog.push(`console: ${e.args.map((a) => a.value).join(' ')}`));
+  phone.on('Runtime.exceptionThrown', (e) => pageLog.push(`page error: ${e.exceptionDetails.exception?.description}`));
+  await send('Runtime.enable');
+  await send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+  await send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await send('Page.navigate', { url });
+  return phone;
 }
 
 // Runs an expression in the page as the page's own script would, with no user gesture.
 async function js(p, expression) {
-  const r = await p.cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+  const r = await p.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true }, p.session);
   if (r.exceptionDetails) return undefined;
   return r.result.value;
 }
@@ -78,9 +80,9 @@ async function expectSound(p, wanted, what) {
 
 // Fingers: a list of page points (CSS pixels), each with an id.
 function touch(p, type, points) {
-  return p.cdp.send('Input.dispatchTouchEvent', {
+  return p.send('Input.dispatchTouchEvent', {
     type, touchPoints: points.map((q) => ({ x: q.x, y: q.y, id: q.id || 1, radiusX: 4, radiusY: 4, force: 1 })),
-  });
+  }, p.session);
 }
 async function tapAt(p, q) {
   await touch(p, 'touchStart', [q]);
@@ -148,10 +150,10 @@ async function phaseOne() {
 
 async function phaseTwo(wanted) {
   const p = await openPhone();
-  const s = await waitState(p, (st) => st.inMenu === 1, 'the game starts again on the same profile', 90000);
+  // (The state answers from the start-up on, before the settings are read: it is watched a while.)
+  const s = await waitState(p, (st) => st.inMenu === 1 && st.level === wanted,
+                            `the game starts again on the same profile with the level ${wanted} set before the kill`, 90000);
   if (!s) return null;
-  if (s.level === wanted) ok(`the level ${wanted} set before the kill is kept`);
-  else fail(`the level is ${s.level} after the kill, not ${wanted}`);
 
   await tapGame(p, ...entry(1));
   await waitState(p, (st) => st.page === 4, 'Setting opens');
@@ -179,28 +181,26 @@ async function phaseTwo(wanted) {
     const store = Module.oxtavelStore;
     Module.oxtavelStore = (done) => { ++window.storesStarted; return store(done); };
   })()`);
-  const other = await p.context.newPage();
-  await other.bringToFront();
+  // Another tab to the front hides the page, as a phone's home screen or task switcher does.
+  const other = (await p.send('Target.createTarget', { url: 'about:blank' })).targetId;
+  await p.send('Target.activateTarget', { targetId: other });
   const hidden = await waitFor(async () => (await js(p, 'document.visibilityState')) === 'hidden', 5000);
   if (!hidden) fail('another tab in front does not hide the page');
   await expectSound(p, 'suspended', 'hidden');
   if ((await js(p, 'window.storesStarted')) > 0) ok('the hidden page has started storing');
   else fail('the hidden page has not stored');
-  await p.page.bringToFront();
+  await p.send('Target.activateTarget', { targetId: p.targetId });
+  await waitFor(async () => (await js(p, 'document.visibilityState')) === 'visible', 5000);
   await expectSound(p, 'running', 'shown again');
-  await other.bringToFront();
+  await p.send('Target.activateTarget', { targetId: other });
   await waitFor(async () => (await js(p, 'document.visibilityState')) === 'hidden', 5000);
   return p;
 }
 
 async function phaseThree(wanted, keys) {
   const p = await openPhone();
-  const s = await waitState(p, (st) => st.inMenu === 1, 'the game starts a third time', 90000);
-  if (s && s.level === wanted && JSON.stringify(s.keys) === JSON.stringify(keys)) {
-    ok('the level and the keys are kept after a kill while hidden');
-  } else if (s) {
-    fail(`after the kill: level ${s.level} keys ${JSON.stringify(s.keys)}, wanted ${wanted} ${JSON.stringify(keys)}`);
-  }
+  await waitState(p, (st) => st.inMenu === 1 && st.level === wanted && JSON.stringify(st.keys) === JSON.stringify(keys),
+                  `the level and the keys ${JSON.stringify(keys)} are kept after a kill while hidden`, 90000);
   return p;
 }
 
@@ -208,12 +208,12 @@ async function phaseThree(wanted, keys) {
   let p = null;
   try {
     p = await phaseOne();
-    if (!p || failed) return;
+    if (!p) return;
     await sleep(1500);  // the player puts the phone down a moment after
     await p.kill();
     const wanted = p.wanted;
     p = await phaseTwo(wanted);
-    if (!p || failed) return;
+    if (!p) return;
     await p.kill();
     p = await phaseThree(wanted, p.keys);
   } catch (e) {
