@@ -5,7 +5,7 @@
 // Usage: node web.js URL [SECONDS]   (playwright-core on NODE_PATH)
 'use strict';
 const fs = require('fs');
-const { launchChromium } = require('../tests/e2e/browser/chromium.js');
+const { launchChromium, startChromiumOnProfile } = require('../tests/e2e/browser/chromium.js');
 
 const [url, secondsArg] = process.argv.slice(2);
 const seconds = Number(secondsArg || 10);
@@ -104,7 +104,57 @@ async function canvasShares(browser) {
   }
 }
 
+// A game under way, in front and then hidden behind another tab (which only a browser driven
+// through the DevTools protocol alone does), in a browser of its own on a new profile: the game
+// started by keys, so the sound runs as a player's would.
+async function hiddenPage() {
+  const profile = fs.mkdtempSync('/tmp/oxtavel-bench-');
+  const b = await startChromiumOnProfile(profile);
+  try {
+    const { targetInfos } = await b.send('Target.getTargets');
+    const targetId = targetInfos.find((t) => t.type === 'page').targetId;
+    const session = (await b.send('Target.attachToTarget', { targetId, flatten: true })).sessionId;
+    const js = async (expression) => (await b.send('Runtime.evaluate', { expression, returnByValue: true }, session)).result.value;
+    await b.send('Page.navigate', { url }, session);
+    for (let i = 0; i < 900 && !(await js('!!(window.Module && Module.calledRun)')); ++i) await sleep(100);
+    await sleep(3000);
+    const key = async (code, key, keyCode) => {
+      for (const type of ['rawKeyDown', 'keyUp']) {
+        await b.send('Input.dispatchKeyEvent', { type, code, key, windowsVirtualKeyCode: keyCode }, session);
+      }
+      await sleep(500);
+    };
+    await key('Enter', 'Enter', 13);
+    await key('Enter', 'Enter', 13);
+    await sleep(3000);
+    await js(`(() => { window.benchWaits = 0; const wait = Module.oxtavelWait;
+      Module.oxtavelWait = (ms, still) => wait(ms, still).then(() => { ++window.benchWaits; }); })()`);
+    await b.send('Performance.enable', {}, session);
+    const measure = async () => {
+      const metric = async () => (await b.send('Performance.getMetrics', {}, session)).metrics.find((m) => m.name === 'TaskDuration').value;
+      const a = treeTicks(process.pid);
+      const ta = await metric();
+      const wa = await js('window.benchWaits');
+      await sleep(seconds * 1000);
+      return `${((100 * (treeTicks(process.pid) - a)) / hz / seconds).toFixed(1)}% of one core (all Chromium processes), ` +
+             `the page's thread busy ${((100 * ((await metric()) - ta)) / seconds).toFixed(1)}%, the game woke ` +
+             `${(((await js('window.benchWaits')) - wa) / seconds).toFixed(1)} times a second`;
+    };
+    const where = async () => `${await js('JSON.parse(UTF8ToString(Module._oxtavel_state())).inMenu ? "menu" : "game"')}, ` +
+      `${await js('document.visibilityState')}, sound ${await js('Module.SDL2.audioContext.state')}`;
+    console.log(`own browser, still game (${await where()}): ${await measure()}`);
+    const other = (await b.send('Target.createTarget', { url: 'about:blank' })).targetId;
+    await b.send('Target.activateTarget', { targetId: other });
+    await sleep(2000);
+    console.log(`own browser, hidden page (${await where()}): ${await measure()}`);
+  } finally {
+    await b.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 (async () => {
+  await hiddenPage();
   const browser = await launchChromium();
   const page = await browser.newPage({ viewport: { width: 480, height: 720 } });
   await page.goto(url);
@@ -159,14 +209,6 @@ async function canvasShares(browser) {
   console.log(`still game, muted (${await soundState()}): ${await share()}`);
   await page.click('#tool-sound');
   await sleep(1000);
-  // Hidden behind another tab, the music on.
-  const other = await page.context().newPage();
-  await other.bringToFront();
-  await sleep(2000);
-  console.log(`hidden page in a game (${await page.evaluate(() => document.visibilityState)}, sound ${await soundState()}): ` +
-              `${await share()}`);
-  await other.close();
-  await page.bringToFront();
   await canvasShares(browser);
   await browser.close();
 })();
