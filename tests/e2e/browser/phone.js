@@ -5,7 +5,8 @@
 // killed without warning and started again on the same profile: the level is there. Controls
 // bound with the page's buttons (two fingers at once among them); the page hidden behind another
 // tab is silent and has started its store, shown again it sounds; killed while hidden and started
-// again: the level and the keys are there.
+// again: the level and the keys are there; a second tab of the game leaves the storage to the
+// first and says so.
 // Everything the page is asked goes through the DevTools protocol without a user gesture, so only
 // the taps count as the player's.
 // Usage: node --experimental-websocket phone.js URL PROFILE_DIR   (Node 20; playwright-core on
@@ -201,6 +202,18 @@ async function phaseThree(wanted, keys) {
   const p = await openPhone();
   await waitState(p, (st) => st.inMenu === 1 && st.level === wanted && JSON.stringify(st.keys) === JSON.stringify(keys),
                   `the level and the keys ${JSON.stringify(keys)} are kept after a kill while hidden`, 90000);
+  // A second tab of the game reads the settings but leaves the storage to the first, and says so.
+  const second = { ...p };
+  second.targetId = (await p.send('Target.createTarget', { url })).targetId;
+  second.session = (await p.send('Target.attachToTarget', { targetId: second.targetId, flatten: true })).sessionId;
+  await waitState(second, (st) => st.inMenu === 1 && st.level === wanted, 'a second tab starts with the same settings', 90000);
+  const owners = [await js(p, 'String(oxtavelOwner)'), await js(second, 'String(oxtavelOwner)')];
+  const said = await js(second, 'document.getElementById("notice").classList.contains("open") ? document.getElementById("notice-text").textContent : ""');
+  if (owners[0] === 'true' && owners[1] === 'false' && /another tab/.test(said)) {
+    ok('the second tab does not store, and says that another tab keeps the settings');
+  } else {
+    fail(`owners ${owners.join(' and ')}, notice "${said}"`);
+  }
   return p;
 }
 
