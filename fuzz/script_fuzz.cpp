@@ -22,6 +22,8 @@ static void CheckScript(const std::string& text) {
     return;
   }
   bool started = false;
+  // An event other than the head's (seed, settings, game) has been seen.
+  bool playing = false;
   for (const ScriptEvent& e : events) {
     if (e.line < 1) std::abort();
     switch (e.kind) {
@@ -31,6 +33,13 @@ static void CheckScript(const std::string& text) {
       case ScriptEvent::Settings:
         // Only at the head of the script, and as six groups of digits.
         if (started || e.text.size() != 5 + 5 + 8 + 6 + 6 + 6 + 5) std::abort();
+        break;
+      case ScriptEvent::Game:
+        // Only at the head, as one run of printable characters with no space at either end.
+        if (playing || e.text.empty() || e.text.size() > 200 || e.text.front() == ' ' || e.text.back() == ' ')
+          std::abort();
+        for (char c : e.text)
+          if (c < 0x20 || c > 0x7E) std::abort();
         break;
       case ScriptEvent::Tick:
       case ScriptEvent::Wait:
@@ -58,6 +67,7 @@ static void CheckScript(const std::string& text) {
         break;
     }
     if (e.kind != ScriptEvent::Seed) started = true;
+    if (e.kind != ScriptEvent::Seed && e.kind != ScriptEvent::Settings && e.kind != ScriptEvent::Game) playing = true;
   }
 }
 

@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes in the six settings files load, save and load again without harm,
-// and always leave values the game can use.
+// and always leave values the game can use; the same bytes as a kept game are either refused or
+// are exactly the text that game is written as.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "game/state.h"
 #include "platform/device.h"
 #include "shell/input.h"
+#include "storage/game_file.h"
 #include "storage/settings.h"
 
 static const char* kFiles[] = {"record.dat", "sound.dat", "career.dat", "keys.dat", "keys2.dat", "keys3.dat"};
@@ -47,5 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadSettings();
   // What was saved reads back as it was.
   if (DifficultyLevel != level || PiecesOption != pieces || KeyLeft != left || KeyExit != exitKey) std::abort();
+
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  KeptGame game;
+  std::string why;
+  if (ParseKeptGame(text, &game, &why)) {
+    const std::string written = KeptGameText(game);
+    if (written != text && written != text + "\n") std::abort();
+  } else if (why.empty()) {
+    std::abort();
+  }
   return 0;
 }

@@ -187,3 +187,7 @@ void StylusDown(int32_t row, int32_t col) {
 void StylusMoved(int32_t row, int32_t col) { FollowStylus(row, col); }
 
 void StylusUp() { ActionRequest = 1; }
+
+void AnswerIfComputersTurn() {
+  if (GameMode == 0 && SideToMove == ComputerSide) ComputerMove();
+}

@@ -27,3 +27,6 @@ void GameTick(DrawFrameNow drawFrame);
 void StylusDown(int32_t row, int32_t col);
 void StylusMoved(int32_t row, int32_t col);
 void StylusUp();
+// A one-player game taken up again with the computer to move: the computer answers now, as it
+// would have right after the player's move. Anything else is left as it is.
+void AnswerIfComputersTurn();

@@ -207,6 +207,11 @@ bool SetTimer(HWND, UINT id, UINT periodMs) {
 
 void SetFramesBusyQuery(FramesBusyQuery query) { FramesBusy = query; }
 
+// The game's answer to "which keys are bound", for the About box; null until the game sets it.
+static BoundKeysQuery BoundKeys = nullptr;
+void SetBoundKeysQuery(BoundKeysQuery query) { BoundKeys = query; }
+BoundKeysQuery CurrentBoundKeysQuery() { return BoundKeys; }
+
 void NoteFramePresented(bool changed) {
   if (changed) StillFrames = 0;
 }

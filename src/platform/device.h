@@ -99,6 +99,11 @@ bool PostInputMessage(UINT message, WPARAM wParam, LPARAM lParam);
 // state waits that a coming frame acts on (a lifted piece, a pending step, a tap to convert...).
 using FramesBusyQuery = bool (*)();
 void SetFramesBusyQuery(FramesBusyQuery query);
+// Fills in the six keys the player has bound now (Left, Right, Up, Down, Play, Exit; negative for
+// none), for the About box. Set by the game; null until then.
+using BoundKeysQuery = void (*)(int keys[6]);
+void SetBoundKeysQuery(BoundKeysQuery query);
+BoundKeysQuery CurrentBoundKeysQuery();
 // Called for every presented frame: whether it changed the picture.
 void NoteFramePresented(bool changed);
 // The period the timer runs at now: the window's own, or the slower one of a still picture.

@@ -79,6 +79,35 @@ static bool WriteAll(int fd, const std::string& text, std::string* why) {
   return true;
 }
 
+// Hands the file's contents to the disk: a power cut after this keeps them.
+static bool SyncFile(int fd, std::string* why) {
+  while (fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    // A file system that keeps nothing across a power cut (a pipe's, a RAM disk's) has nothing to sync.
+    if (errno == EINVAL || errno == EROFS) return true;
+    *why = "cannot write it to the disk: " + Reason(errno);
+    return false;
+  }
+  return true;
+}
+
+// The folder that holds `path`.
+static std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
+}
+
+// Hands a rename in the folder to the disk, so that after a power cut the name leads to the new
+// contents, not to nothing. The file is in place whatever this finds: a failure here is not one
+// of the write's.
+static void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  while (fsync(fd) != 0 && errno == EINTR) {
+  }
+  close(fd);
+}
+
 // Rewrites the file itself. The new contents go over the old before the rest is cut off, so a file
 // of the same length (as every settings file is) is never seen empty.
 static bool WriteInPlace(const std::string& target, const std::string& text, std::string* why) {
@@ -95,6 +124,7 @@ static bool WriteInPlace(const std::string& target, const std::string& text, std
     *why = "cannot cut it to length: " + Reason(errno);
     ok = false;
   }
+  ok = ok && SyncFile(fd, why);
   if (close(fd) != 0 && ok) {
     *why = "cannot write it: " + Reason(errno);
     ok = false;
@@ -130,9 +160,11 @@ static bool FindTarget(const std::string& path, std::string* target, struct stat
   return true;
 }
 
-// Writes the new contents to a fresh file beside the target and renames it over the target.
-// Returns -1 when no such file could be made (errno says why), else 1 or 0 for success or failure.
-static int WriteBeside(const std::string& target, const struct stat* old, const std::string& text, std::string* why) {
+// Writes the new contents to a fresh file beside the target, hands them to the disk and renames the
+// file over the target, then hands the rename to the disk as well. The new file gets `mode` when it
+// is not zero (it is made readable by its owner only). Returns -1 when no such file could be made
+// (errno says why), else 1 or 0 for success or failure.
+static int WriteBeside(const std::string& target, mode_t mode, const std::string& text, std::string* why) {
   std::string pattern = target + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -142,10 +174,11 @@ static int WriteBeside(const std::string& target, const struct stat* old, const 
   if (fd < 0) return -1;
   const std::string temp = name.data();
   bool ok = WriteAll(fd, text, why);
-  if (ok && old && fchmod(fd, old->st_mode & 0777) != 0) {
-    *why = "cannot give the new file the old one's permissions: " + Reason(errno);
+  if (ok && mode && fchmod(fd, mode) != 0) {
+    *why = "cannot give the new file its permissions: " + Reason(errno);
     ok = false;
   }
+  ok = ok && SyncFile(fd, why);
   if (close(fd) != 0 && ok) {
     *why = "cannot write it: " + Reason(errno);
     ok = false;
@@ -155,6 +188,7 @@ static int WriteBeside(const std::string& target, const struct stat* old, const 
     ok = false;
   }
   if (!ok) unlink(temp.c_str());
+  if (ok) SyncFolder(FolderOf(target));
   return ok ? 1 : 0;
 }
 
@@ -182,14 +216,52 @@ bool ReplaceFileContents(const std::string& path, const std::string& text, std::
     // take the player as its owner, or part it from its other names.
     if (st.st_uid != geteuid() || st.st_nlink > 1) return WriteInPlace(target, text, why);
   }
-  const int written = WriteBeside(target, exists ? &st : nullptr, text, why);
+  const int written = WriteBeside(target, exists ? st.st_mode & 0777 : 0, text, why);
   if (written >= 0) return written == 1;
   const int error = errno;
   // No new file beside it: a folder the player cannot write to may still hold files they can.
   if (exists) return WriteInPlace(target, text, why);
-  const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash ? slash : 1);
-  *why = "cannot make a file in " + folder + ": " + Reason(error);
+  *why = "cannot make a file in " + FolderOf(target) + ": " + Reason(error);
+  return false;
+}
+
+bool MayWriteNewFile(const std::string& path, const std::string& oldStart, const char* oldKind, std::string* why) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    *why = Reason(errno);
+    return false;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    *why = "it is a link";
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    *why = NotRegular(st.st_mode);
+    return false;
+  }
+  // Only a file that holds what this writes may be replaced: a file of the player's that is
+  // anything else stays as it is.
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  std::string start(oldStart.size(), '\0');
+  const ssize_t got = fd < 0 ? -1 : pread(fd, start.data(), start.size(), 0);
+  if (fd >= 0) close(fd);
+  if (got != static_cast<ssize_t>(start.size()) || start != oldStart) {
+    *why = std::string("it is there already and is not ") + oldKind;
+    return false;
+  }
+  return true;
+}
+
+bool WriteNewFile(const std::string& path, const std::string& bytes, const std::string& oldStart,
+                  const char* oldKind, std::string* why) {
+  if (!MayWriteNewFile(path, oldStart, oldKind, why)) return false;
+  // As readable as any file the player makes.
+  const mode_t mask = umask(0);
+  umask(mask);
+  const int written = WriteBeside(path, 0666 & ~mask, bytes, why);
+  if (written >= 0) return written == 1;
+  *why = "cannot make a file in " + FolderOf(path) + ": " + Reason(errno);
   return false;
 }
 

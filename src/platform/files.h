@@ -21,8 +21,20 @@ FileFound ReadSmallFile(const std::string& path, size_t limit, std::string* text
 // writable, or anything but a regular file is left as it is. The new contents go to a uniquely
 // named file made beside the target and renamed over it, so a kill or a full disk never leaves a
 // half-written file; where no such file can be made (a folder the player cannot write to) a
-// writable file is rewritten in place. False, with *why, when the contents were not written.
+// writable file is rewritten in place. Either way the contents are handed to the disk before the
+// file takes the name, and the folder after, so a power cut never leaves the name with no data.
+// False, with *why, when the contents were not written.
 bool ReplaceFileContents(const std::string& path, const std::string& text, std::string* why);
+
+// Writes `bytes` as the file at `path` through a new file made beside it and renamed over it (and
+// handed to the disk like ReplaceFileContents' files). Never writes through a link, and never
+// replaces anything but a regular file that starts with `oldStart` (oldKind names such a file for
+// the message: "a PNG"). False, with *why, when nothing was written.
+bool WriteNewFile(const std::string& path, const std::string& bytes, const std::string& oldStart,
+                  const char* oldKind, std::string* why);
+// Whether WriteNewFile would write at `path` as it is now (nothing there, or such a regular file);
+// false with *why otherwise.
+bool MayWriteNewFile(const std::string& path, const std::string& oldStart, const char* oldKind, std::string* why);
 
 // Makes the folder and any missing parents (each new one readable by its owner only). True when
 // the folder is there afterwards; otherwise *why says what stopped it.

@@ -4,7 +4,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "platform/sound_files.h"
@@ -141,17 +147,50 @@ hssSpeaker::~hssSpeaker() {
   PlayingMusic = nullptr;
 }
 
+#ifndef __EMSCRIPTEN__
+// ALSA's error reports, which it prints on stderr by itself (eight lines at every start on a
+// machine without a sound card), are held back while the sound device is looked for: whether
+// there is one is said once, in the game's own words. Loaded by name, as SDL loads it: a machine
+// without ALSA's library has nothing to hold back.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+static void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+static void HoldBackAlsaErrors(bool hold) {
+  static void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!alsa) return;
+  using SetHandler = int (*)(AlsaErrorHandler);
+  auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+  // Null brings ALSA's own printing back, for what goes wrong while the game plays.
+  if (set) set(hold ? IgnoreAlsaError : nullptr);
+}
+#endif
+
+// Opens the sound device: SDL's drivers in its order, quietly. False, with one line on stderr
+// (the game then plays silently), when there is none.
+static bool OpenSoundDevice(int rate, Uint16 format, int channels) {
+#ifndef __EMSCRIPTEN__
+  HoldBackAlsaErrors(true);
+#endif
+  bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  // 512 samples: about 23 ms at 22050 Hz, short enough for the click to follow the key.
+  if (opened) {
+    Mix_Init(MIX_INIT_MOD);
+    opened = Mix_OpenAudio(rate, format, channels, 512) == 0;
+  }
+#ifndef __EMSCRIPTEN__
+  HoldBackAlsaErrors(false);
+#endif
+  if (opened) return true;
+  std::fprintf(stderr, "oxtavel: no sound device found (%s); playing without sound\n", SDL_GetError());
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return false;
+}
+
 int hssSpeaker::open(unsigned rate, unsigned bits, bool stereo, unsigned, unsigned b) {
   if (open_) return 1;
   if (ActiveSpeaker) return 0;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-  Mix_Init(MIX_INIT_MOD);
   const Uint16 format = bits == 8 ? AUDIO_U8 : AUDIO_S16SYS;
-  // 512 samples: about 23 ms at 22050 Hz, short enough for the click to follow the key.
-  if (Mix_OpenAudio(static_cast<int>(rate), format, stereo ? 2 : 1, 512) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return 0;
-  }
+  if (!OpenSoundDevice(static_cast<int>(rate), format, stereo ? 2 : 1)) return 0;
   Mix_AllocateChannels(b > 0 ? static_cast<int>(b) : 1);
   open_ = true;
   ActiveSpeaker = this;

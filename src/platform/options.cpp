@@ -1,6 +1,7 @@
 // The device's command line and its start: profile, back end, data folder, recording.
 #include "platform/options.h"
 
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,14 @@ static void PrintHelp() {
       ProfileNames());
 }
 
+// The exit code after printing `what` on stdout: 0, or 1 (with one line on stderr) when it could
+// not be written (a full disk, a closed pipe).
+static int Printed(const char* what) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "oxtavel: cannot write %s: %s\n", what, std::strerror(errno ? errno : EIO));
+  return 1;
+}
+
 // Reads a whole number in [lo, hi]; false for anything else.
 static bool ParseInt(const char* text, long long lo, long long hi, long long* out) {
   if (!text || !*text) return false;
@@ -70,12 +79,15 @@ int ParseCommandLine(int argc, char** argv) {
     };
     const char* v = nullptr;
     long long n = 0;
+    for (const char* applied : {"--device", "--scale", "--fullscreen", "--data-dir", "--seed", "--record"})
+      if (!std::strcmp(arg, applied) && Options.named.find(applied) == std::string::npos)
+        Options.named += (Options.named.empty() ? "" : ", ") + std::string(applied);
     if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
       PrintHelp();
-      return 0;
+      return Printed("the help");
     } else if (!std::strcmp(arg, "--version")) {
       std::printf("oxtavel %s\n", OXTAVEL_VERSION);
-      return 0;
+      return Printed("the version");
     } else if (!std::strcmp(arg, "--device")) {
       if (!value(&v)) return 2;
       if (!FindProfile(v)) {
@@ -109,12 +121,13 @@ int ParseCommandLine(int argc, char** argv) {
       Options.seed = static_cast<uint32_t>(n);
     } else if (!std::strcmp(arg, "--headless")) {
       Options.headless = true;
-    } else if (!std::strcmp(arg, "--script")) {
+    } else if (!std::strcmp(arg, "--script") || !std::strcmp(arg, "--record")) {
       if (!value(&v)) return 2;
-      Options.script = v;
-    } else if (!std::strcmp(arg, "--record")) {
-      if (!value(&v)) return 2;
-      Options.record = v;
+      if (!*v) {
+        std::fprintf(stderr, "oxtavel: %s wants a file\n", arg);
+        return 2;
+      }
+      (arg[2] == 's' ? Options.script : Options.record) = v;
     } else if (!std::strcmp(arg, kAboutBoxOption)) {
       // The game's own About box process (see about_box.h), not for players.
       return RunAboutBoxProcess(i + 1 < argc ? argv[i + 1] : nullptr);
@@ -182,6 +195,11 @@ static int StartReplay(ReplayScript script) {
     RemovePrivateDataFolder();
     return 1;
   }
+  // So is its kept game; without a `game` line the data folder's own game.dat, if any, is taken up.
+  if (!script.game.empty() && !WriteScriptGame(script.game, ModuleDirectory())) {
+    RemovePrivateDataFolder();
+    return 1;
+  }
   auto headless = std::make_unique<HeadlessBackend>();
   Replay = std::make_unique<ReplayDriver>(std::move(script), *headless, Options.timedemo);
   headless->SetWorkSource([] { return Replay->Next(); });
@@ -214,6 +232,9 @@ int StartDevice() {
     ActiveBackend = MakeSdlBackend(Options.scale, Options.fullscreen);
 #endif
     if (!ActiveBackend) return 1;
+    // The running game keeps its own folder, window and profile: what this start asked for is lost.
+    if (ActiveBackend->OtherInstanceRunning() && !Options.named.empty())
+      std::fprintf(stderr, "oxtavel: not applied, the running game keeps its own: %s\n", Options.named.c_str());
   }
   SetBackend(ActiveBackend.get());
   return -1;
@@ -233,11 +254,30 @@ int StopDevice() {
 }
 
 #ifndef __EMSCRIPTEN__
+// A signal's name as the shell knows it.
+static const char* SignalName(int sig) {
+  switch (sig) {
+    case SIGHUP: return "SIGHUP";
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    default: return "a signal";
+  }
+}
+
 void ExitDevice(int code) {
+  // A replay that a signal ended did not run to its end: it saved like the window's close, and
+  // says it was stopped and ends as the shell expects of a process that a signal stopped. The
+  // windowed game ends as after its close button.
+  const int signal = Options.headless ? QuitSignalNumber() : 0;
   bool written = StopRecording();
-  if (Replay) written &= Replay->Finish();
+  if (Replay) written &= Replay->Finish(signal != 0);
   RemovePrivateDataFolder();
   if (code == 0 && !written) code = 1;
+  if (signal) {
+    std::fprintf(stderr, "oxtavel: interrupted by %s before the script's end; the settings were saved\n",
+                 SignalName(signal));
+    code = 128 + signal;
+  }
   // The settings are saved by now. Tearing down the window, the renderer and SDL's threads one by
   // one costs tens of milliseconds that the player waits for; the system frees all of it at once.
   std::fflush(nullptr);

@@ -15,12 +15,14 @@ struct DeviceOptions {
   std::string script;
   std::string record;
   bool timedemo = false;
+  // The options given that a start handing over to a running game cannot apply, as "--a, --b".
+  std::string named;
 };
 
 extern DeviceOptions Options;
 
 // Parses the command line into Options. Returns -1 to go on, or an exit code (0 after --help or
-// --version, 2 after a bad option, with one line on stderr).
+// --version, 1 when they could not be written, 2 after a bad option, with one line on stderr).
 int ParseCommandLine(int argc, char** argv);
 // Sets up the device from Options: profile, back end, data folder. Returns -1 to go on, or an exit code.
 int StartDevice();
@@ -29,8 +31,9 @@ int StartDevice();
 // lines, frames or figure) could not be written; each failure was said on stderr.
 int StopDevice();
 // Ends the process at once after a run: finishes the recording and the replay's outputs, removes
-// the replay's private folder and exits with `code` (1 when an output failed and `code` is 0),
-// leaving the window and the sound device for the system to free.
+// the replay's private folder and exits with `code` (1 when an output failed and `code` is 0;
+// 128 + the signal's number, said on stderr, when a quit signal ended a headless run), leaving the
+// window and the sound device for the system to free.
 [[noreturn]] void ExitDevice(int code);
 // The seed of this run: --seed, the script's, or else the tick count now; the recording keeps it.
 uint32_t SeedForRun();

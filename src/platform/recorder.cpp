@@ -2,6 +2,10 @@
 // input message, tick and sleep where the device delivers it.
 #include "platform/recorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +21,8 @@ static std::string OutPath;
 static bool HeadWritten = false;
 // The seed of this run.
 static uint32_t Seed = 0;
+// The kept game this run took up at start-up, or empty.
+static std::string KeptGameLine;
 // Set once a write has failed: the recording stops there and the run ends non-zero.
 static bool Failed = false;
 // The clock the script has reached so far (a replay starts at 1000 ms).
@@ -41,13 +47,25 @@ static void Flush() {
 }
 
 bool OpenRecording(const std::string& path, std::string* why) {
-  Out = std::fopen(path.c_str(), "w");
+  // The player named the file: one that is there is replaced (through a link too), but a new one
+  // is never made where a dangling link points, which may be anywhere.
+  int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+      *why = "it is a link to a file that does not exist";
+      return false;
+    }
+  }
+  Out = fd < 0 ? nullptr : fdopen(fd, "w");
   if (!Out) {
     *why = std::strerror(errno);
+    if (fd >= 0) close(fd);
     return false;
   }
   OutPath = path;
   HeadWritten = false;
+  KeptGameLine.clear();
   Failed = false;
   ScriptClock = 1000;
   PendingTicks = 0;
@@ -56,11 +74,15 @@ bool OpenRecording(const std::string& path, std::string* why) {
 
 void RecordSeed(uint32_t seed) { Seed = seed; }
 
+void RecordKeptGame(const std::string& text) { KeptGameLine = text; }
+
 void BeginRecording() {
   if (!Out || HeadWritten) return;
   HeadWritten = true;
   std::fprintf(Out, "# PocketOxtavel replay: play it back with oxtavel --headless --script FILE\nseed %u\n", Seed);
   if (SettingsReporter settings = CurrentSettingsReporter()) std::fprintf(Out, "settings %s\n", settings().c_str());
+  // The replay starts from the same kept game.
+  if (!KeptGameLine.empty()) std::fprintf(Out, "game %s\n", KeptGameLine.c_str());
   Flush();
 }
 
@@ -90,6 +112,11 @@ bool StopRecording() {
     Flush();
   }
   if (Out) {
+    // Handed to the disk like every file the game writes (a pipe or a terminal has nothing to sync).
+    struct stat st;
+    if (!Failed && fstat(fileno(Out), &st) == 0 && S_ISREG(st.st_mode) && fsync(fileno(Out)) != 0 &&
+        errno != EINVAL && errno != EROFS)
+      Fail(errno);
     if (std::fclose(Out) != 0) Fail(errno ? errno : EIO);
     Out = nullptr;
   }

@@ -10,8 +10,10 @@
 #endif
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -23,8 +25,10 @@
 
 namespace {
 
-// The whole file; a FIFO is read to its end (a script may come through a pipe), a folder refused.
-bool ReadScriptFile(const std::string& path, std::string* text, std::string* why) {
+// The whole file, up to kScriptLargestSize bytes; a FIFO is read (a script may come through a
+// pipe), a folder refused. A larger script is refused at the line where it passes the limit, and
+// no more of it is read than one byte past it: an endless file costs no memory.
+bool ReadScriptFile(const std::string& path, std::string* text, int* line, std::string* why) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
     *why = std::strerror(errno);
@@ -38,12 +42,70 @@ bool ReadScriptFile(const std::string& path, std::string* text, std::string* why
   }
   char buffer[65536];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, n);
+  while (text->size() <= kScriptLargestSize &&
+         (n = std::fread(buffer, 1, std::min(sizeof buffer, kScriptLargestSize + 1 - text->size()), file)) > 0)
+    text->append(buffer, n);
   const bool failed = std::ferror(file);
   const int error = errno;
   std::fclose(file);
-  if (failed) *why = std::strerror(error);
-  return !failed;
+  if (failed) {
+    *why = std::strerror(error);
+    return false;
+  }
+  if (text->size() > kScriptLargestSize) {
+    *line = 1 + static_cast<int>(std::count(text->begin(), text->end() - 1, '\n'));
+    *why = "the script is larger than 16 MB";
+    text->clear();
+    text->shrink_to_fit();
+    return false;
+  }
+  return true;
+}
+
+// A PNG file starts with these bytes: the only files a `shot` line may replace.
+const std::string kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// Where a `shot` line writes: its folder with links and ".." resolved, then its own name. False
+// with *why when that lies outside every one of `folders` (themselves resolved), or the folder
+// cannot be found, or what is there may not be replaced.
+bool ShotTarget(const std::string& shot, const std::vector<std::string>& folders, std::string* target, std::string* why) {
+  const size_t slash = shot.rfind('/');
+  const std::string name = slash == std::string::npos ? shot : shot.substr(slash + 1);
+  const std::string folder = slash == std::string::npos ? "." : shot.substr(0, slash ? slash : 1);
+  if (name.empty() || name == "." || name == "..") {
+    *why = "it names a folder, not a file";
+    return false;
+  }
+  char* real = realpath(folder.c_str(), nullptr);
+  if (!real) {
+    *why = "its folder " + folder + " cannot be found: " + std::strerror(errno);
+    return false;
+  }
+  const std::string resolved = real;
+  std::free(real);
+  bool inside = false;
+  for (const std::string& f : folders)
+    inside = inside || f == "/" || resolved == f || resolved.compare(0, f.size() + 1, f + "/") == 0;
+  if (!inside) {
+    *why = "it lies outside the current folder and the script's folder";
+    return false;
+  }
+  *target = (resolved == "/" ? "" : resolved) + "/" + name;
+  return MayWriteNewFile(*target, kPngSignature, "a PNG", why);
+}
+
+// The folders `shot` lines may write into: the current one and the script's, resolved.
+std::vector<std::string> ShotFolders(const std::string& scriptPath) {
+  std::vector<std::string> folders;
+  const size_t slash = scriptPath.rfind('/');
+  const std::string scriptFolder = slash == std::string::npos ? "." : scriptPath.substr(0, slash ? slash : 1);
+  for (const std::string& f : {std::string("."), scriptFolder}) {
+    if (char* real = realpath(f.c_str(), nullptr)) {
+      folders.push_back(real);
+      std::free(real);
+    }
+  }
+  return folders;
 }
 
 // Encodes an upright RGB565 frame as a PNG in memory.
@@ -91,35 +153,31 @@ bool EncodePng(const uint16_t* pixels, int width, int height, std::string* png) 
 #endif
 }
 
-// Writes the bytes to the file; false with *why (a missing folder, no permission, a full disk).
-bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string* why) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    *why = std::strerror(errno);
-    return false;
-  }
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-  int error = errno;
-  if (std::fclose(file) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) *why = std::strerror(error ? error : EIO);
-  return written;
-}
-
 }  // namespace
 
 bool LoadReplayScript(const std::string& path, ReplayScript* script) {
   std::string text, why;
-  if (!ReadScriptFile(path, &text, &why)) {
-    std::fprintf(stderr, "oxtavel: cannot read the script %s: %s\n", path.c_str(), why.c_str());
+  int line = 0;
+  if (!ReadScriptFile(path, &text, &line, &why)) {
+    if (line > 0)
+      std::fprintf(stderr, "oxtavel: %s:%d: %s\n", path.c_str(), line, why.c_str());
+    else
+      std::fprintf(stderr, "oxtavel: cannot read the script %s: %s\n", path.c_str(), why.c_str());
     return false;
   }
-  int line = 0;
   if (!ParseScript(text, &script->events, &line, &why)) {
     std::fprintf(stderr, "oxtavel: %s:%d: %s\n", path.c_str(), line, why.c_str());
     return false;
+  }
+  // A script is a file people share: the frames it saves stay where the player runs it.
+  script->shotFolders = ShotFolders(path);
+  for (const ScriptEvent& e : script->events) {
+    std::string target;
+    if (e.kind == ScriptEvent::Shot && !ShotTarget(e.text, script->shotFolders, &target, &why)) {
+      std::fprintf(stderr, "oxtavel: %s:%d: cannot save a frame to %s: %s\n", path.c_str(), e.line, e.text.c_str(),
+                   why.c_str());
+      return false;
+    }
   }
   for (const ScriptEvent& e : script->events) {
     if (e.kind == ScriptEvent::Seed) {
@@ -127,6 +185,8 @@ bool LoadReplayScript(const std::string& path, ReplayScript* script) {
       script->seed = static_cast<uint32_t>(e.a);
     } else if (e.kind == ScriptEvent::Settings) {
       script->settings = e.text;
+    } else if (e.kind == ScriptEvent::Game) {
+      script->game = e.text;
     } else {
       break;
     }
@@ -153,11 +213,20 @@ bool WriteScriptSettings(const std::string& settings, const std::string& folder)
   return true;
 }
 
+bool WriteScriptGame(const std::string& game, const std::string& folder) {
+  std::string why;
+  const std::string path = folder + "/game.dat";
+  if (MakeFolders(folder, &why) && ReplaceFileContents(path, game + "\n", &why)) return true;
+  std::fprintf(stderr, "oxtavel: cannot write the replay's game into %s: %s\n", path.c_str(), why.c_str());
+  return false;
+}
+
 ReplayDriver::ReplayDriver(ReplayScript script, HeadlessBackend& device, bool timedemo)
-    : events_(std::move(script.events)), device_(device), timedemo_(timedemo), start_(std::chrono::steady_clock::now()) {
-  // The head (seed and settings) was taken before the start.
-  while (next_ < events_.size() &&
-         (events_[next_].kind == ScriptEvent::Seed || events_[next_].kind == ScriptEvent::Settings))
+    : events_(std::move(script.events)), shotFolders_(std::move(script.shotFolders)), device_(device), timedemo_(timedemo), start_(std::chrono::steady_clock::now()) {
+  // The head (seed, settings and game) was taken before the start.
+  while (next_ < events_.size() && (events_[next_].kind == ScriptEvent::Seed ||
+                                    events_[next_].kind == ScriptEvent::Settings ||
+                                    events_[next_].kind == ScriptEvent::Game))
     ++next_;
 }
 
@@ -175,6 +244,7 @@ bool ReplayDriver::Next() {
         RuntimeSeed(static_cast<uint32_t>(e.a));
         break;
       case ScriptEvent::Settings:
+      case ScriptEvent::Game:
         break;  // only ever at the head
       case ScriptEvent::Wait:
         device_.Advance(static_cast<uint32_t>(e.a));
@@ -197,8 +267,12 @@ bool ReplayDriver::Next() {
   return false;
 }
 
-bool ReplayDriver::Finish() {
-  if (timedemo_ && !failed_) {
+bool ReplayDriver::Finish(bool interrupted) {
+  if (timedemo_ && interrupted) {
+    // A figure for part of a run would pass for the whole run's.
+    std::fprintf(stderr, "oxtavel: the timedemo was interrupted after %llu frames: no figure\n",
+                 static_cast<unsigned long long>(device_.FramesShown()));
+  } else if (timedemo_ && !failed_) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     const auto frames = static_cast<unsigned long long>(device_.FramesShown());
     std::printf("timedemo: %llu frames in %.3f s: %.1f frames per second\n", frames, seconds,
@@ -252,7 +326,11 @@ void ReplayDriver::SaveShot(const ScriptEvent& e) {
   const uint16_t* pixels = ShownFrame(&width, &height);
   std::string png, why = "no frame has been shown";
   if (pixels && !EncodePng(pixels, width, height, &png)) why = std::string("cannot encode it: ") + IMG_GetError();
-  if (!png.empty() && WriteWholeFile(e.text, png, &why)) return;
+  // Looked at again: the folder or the file may have changed since the start.
+  std::string target;
+  if (!png.empty() && ShotTarget(e.text, shotFolders_, &target, &why) &&
+      WriteNewFile(target, png, kPngSignature, "a PNG", &why))
+    return;
   std::fprintf(stderr, "oxtavel: line %d: cannot save the frame to %s: %s\n", e.line, e.text.c_str(), why.c_str());
   failed_ = true;
 }

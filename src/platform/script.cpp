@@ -41,6 +41,20 @@ static bool ReadSettings(std::istringstream& in, std::string* text) {
   return true;
 }
 
+// The rest of the line, without the spaces around it: one kept game's text of printable characters.
+static bool ReadGame(std::istringstream& in, std::string* text) {
+  constexpr size_t kLongest = 200;
+  std::string rest;
+  std::getline(in, rest);
+  const size_t first = rest.find_first_not_of(" \t");
+  if (first == std::string::npos) return false;
+  *text = rest.substr(first, rest.find_last_not_of(" \t\r") + 1 - first);
+  if (text->size() > kLongest) return false;
+  for (char c : *text)
+    if (c < 0x20 || c > 0x7E) return false;
+  return true;
+}
+
 static bool AtEnd(std::istringstream& in) {
   std::string rest;
   return !(in >> rest);
@@ -52,6 +66,11 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>* events, int*
   int lineNo = 0;
   // Only `seed` lines may stand before the settings: they are the run's starting point.
   bool started = false;
+  // Events other than the head's (seed, settings, game) have begun; the game line was read.
+  bool playing = false;
+  bool hasGame = false;
+  // The game time the lines so far run for, in milliseconds.
+  int64_t gameTime = 0;
   while (std::getline(lines, raw)) {
     ++lineNo;
     size_t hash = raw.find('#');
@@ -72,6 +91,14 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>* events, int*
         ok = false;
         why = "settings must come before every event but seed, and only once:";
       }
+    } else if (word == "game") {
+      e.kind = ScriptEvent::Game;
+      ok = ReadGame(in, &e.text);
+      if (ok && (playing || hasGame)) {
+        ok = false;
+        why = "game must come after seed and settings, before every other event, and only once:";
+      }
+      hasGame = true;
     } else if (word == "tick") {
       e.kind = ScriptEvent::Tick;
       e.a = 1;
@@ -108,12 +135,20 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>* events, int*
     } else {
       ok = false;
     }
+    if (ok && (e.kind == ScriptEvent::Tick || e.kind == ScriptEvent::Wait)) {
+      gameTime += e.kind == ScriptEvent::Tick ? e.a * kScriptTickMs : e.a;
+      if (gameTime > kScriptLongestGameTimeMs) {
+        ok = false;
+        why = "the script would run longer than 24 hours of game time here:";
+      }
+    }
     if (!ok || !AtEnd(in)) {
       *errorLine = lineNo;
       *error = why + " \"" + Excerpt(raw) + "\"";
       return false;
     }
     if (e.kind != ScriptEvent::Seed) started = true;
+    if (e.kind != ScriptEvent::Seed && e.kind != ScriptEvent::Settings && e.kind != ScriptEvent::Game) playing = true;
     events->push_back(e);
   }
   return true;

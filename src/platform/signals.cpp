@@ -12,15 +12,18 @@
 
 // Set by the handler, taken by the message loop, which saves the settings on the main thread.
 static volatile sig_atomic_t QuitSignalled = 0;
+// The number of the last such signal, kept after it is taken.
+static volatile sig_atomic_t LastSignal = 0;
 
 // The handler writes a byte here (all it may safely do besides the flag); the waker thread reads it.
 static int WakePipe[2] = {-1, -1};
 // What the waker thread calls for each signal, or null.
 static std::atomic<void (*)()> Waker{nullptr};
 
-static void NoteQuit(int) {
+static void NoteQuit(int sig) {
   const int saved = errno;
   QuitSignalled = 1;
+  LastSignal = sig;
   if (WakePipe[1] >= 0) {
     const char byte = 1;
     [[maybe_unused]] ssize_t n = write(WakePipe[1], &byte, 1);
@@ -65,3 +68,5 @@ bool TakeQuitSignal() {
 }
 
 bool QuitSignalPending() { return QuitSignalled != 0; }
+
+int QuitSignalNumber() { return LastSignal; }

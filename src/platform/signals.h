@@ -11,3 +11,5 @@ bool QuitSignalPending();
 // Calls `wake` on a thread of its own each time such a signal arrives, so that a wait which a
 // signal cannot cut short (a library that restarts its own poll) ends at once. Null stops it.
 void SetQuitSignalWaker(void (*wake)());
+// The number of the last such signal that arrived (taken or not); 0 when none has.
+int QuitSignalNumber();

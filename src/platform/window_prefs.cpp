@@ -1,18 +1,12 @@
 // The window's preferences file: two lines, "fullscreen 0|1" and "scale 0-8".
 #include "platform/window_prefs.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <sstream>
 
 #include "platform/device.h"
+#include "platform/files.h"
 
 // A file larger than this is not ours.
 static constexpr size_t kMaxFileSize = 256;
@@ -67,58 +61,34 @@ WindowPrefs ParseWindowPrefs(const std::string& text) {
   return prefs;
 }
 
-WindowPrefs LoadWindowPrefs(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return {};
-  char buf[kMaxFileSize + 1];
-  size_t n = std::fread(buf, 1, sizeof buf, f);
-  std::fclose(f);
-  if (n == 0 || n > kMaxFileSize) return {};
-  return ParseWindowPrefs(std::string(buf, n));
-}
-
-static bool Fail(const std::string& path, const char* what) {
-  std::fprintf(stderr, "oxtavel: cannot save %s: %s\n", path.c_str(), what);
-  return false;
+WindowPrefs LoadWindowPrefs(const std::string& path, bool* leaveAlone) {
+  if (leaveAlone) *leaveAlone = false;
+  if (path.empty()) return {};
+  // Read like the settings files: a regular file only (a FIFO never holds the start up), and one
+  // that is there but cannot be read is said and never written over.
+  std::string text, why;
+  switch (ReadSmallFile(path, kMaxFileSize + 1, &text, &why)) {
+    case FileFound::Missing:
+      return {};
+    case FileFound::Unusable:
+      std::fprintf(stderr, "oxtavel: %s not read (%s); it will not be written over\n", path.c_str(), why.c_str());
+      if (leaveAlone) *leaveAlone = true;
+      return {};
+    case FileFound::Read:
+      break;
+  }
+  if (text.empty() || text.size() > kMaxFileSize) return {};
+  return ParseWindowPrefs(text);
 }
 
 bool SaveWindowPrefs(const std::string& path, const WindowPrefs& prefs) {
   if (path.empty()) return false;
-  // A symbolic link stays a link: the file it points to is the one replaced.
-  std::error_code ec;
-  std::filesystem::path target = path;
-  for (int hops = 0; std::filesystem::is_symlink(target, ec); ++hops) {
-    if (hops == 16) return Fail(path, std::strerror(ELOOP));
-    std::filesystem::path next = std::filesystem::read_symlink(target, ec);
-    if (ec) return Fail(path, ec.message().c_str());
-    target = next.is_absolute() ? next : target.parent_path() / next;
-  }
-  std::filesystem::create_directories(target.parent_path(), ec);
-  std::string temp = target.string() + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return Fail(path, std::strerror(errno));
-  const std::string text = FormatWindowPrefs(prefs);
-  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  int err = ok ? 0 : errno;
-  // mkstemp makes the file private; a preferences file is as readable as the player's others.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  if (ok && fsync(fd) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    unlink(temp.c_str());
-    return Fail(path, std::strerror(err ? err : EIO));
-  }
-  return true;
+  // Written like the settings files: the folder made as for them, a link to a file written
+  // through, a dangling link, a read-only file or anything but a regular file left alone.
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
+  std::string why;
+  if (MakeFolders(folder, &why) && ReplaceFileContents(path, FormatWindowPrefs(prefs), &why)) return true;
+  std::fprintf(stderr, "oxtavel: %s not saved: %s\n", path.c_str(), why.c_str());
+  return false;
 }

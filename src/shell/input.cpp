@@ -4,6 +4,7 @@
 #include "game/turn.h"
 #include "screens/game_screen.h"
 #include "screens/menu.h"
+#include "shell/kept_game.h"
 #include "shell/shell.h"
 #include "storage/settings.h"
 
@@ -83,11 +84,17 @@ static void BindKey(int16_t key) {
   if (++BindingIndex == 6) BindingMode = 0;
 }
 
+// The player leaves the game for the page it was started from: nothing of it is kept.
+static void LeaveGame() {
+  ForgetKeptGame();
+  SwitchPage(MenuPage, MenuItem);
+}
+
 // In a game a key only sets a request; the first matching row wins.
 static void GameKey(int16_t key) {
   const GXKeyList& d = DefaultKeys;
   if (key == KeyExit)
-    SwitchPage(MenuPage, MenuItem);
+    LeaveGame();
   else if (key == KeyLeft || key == d.vkLeft)
     HeldLeft = 1;
   else if (key == KeyRight || key == d.vkRight)
@@ -99,7 +106,7 @@ static void GameKey(int16_t key) {
   else if (key == KeyDown || key == d.vkDown)
     HeldDown = 1;
   else if (key == d.vkA || key == d.vkB)
-    SwitchPage(MenuPage, MenuItem);
+    LeaveGame();
 }
 
 void HandleKeyDown(int32_t code) {

@@ -4,6 +4,7 @@
 
 #include "gfx/STGapiBuffer.h"
 #include "platform/options.h"
+#include "shell/custom_keys.h"
 #include "shell/frames_busy.h"
 #include "shell/page_save.h"
 #include "shell/shell.h"
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
   SetFramesBusyQuery(FramesBusy);
   SetSettingsReporter(SettingsDigits);
   SetPageSaveHook(SavePageData);
+  SetBoundKeysQuery([](int keys[6]) {
+    const int16_t bound[6] = {KeyLeft, KeyRight, KeyUp, KeyDown, KeyPlay, KeyExit};
+    for (int i = 0; i < 6; ++i) keys[i] = bound[i];
+  });
   rc = GameMain();
   // A failed output (a recording, a replay's frame) ends the run non-zero even when the game did not.
 #ifdef __EMSCRIPTEN__

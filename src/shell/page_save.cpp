@@ -2,5 +2,9 @@
 #include "shell/page_save.h"
 
 #include "shell/input.h"
+#include "shell/kept_game.h"
 
-void SavePageData() { SaveSettingsBeforeBinding(); }
+void SavePageData() {
+  SaveSettingsBeforeBinding();
+  KeepGameIfRunning();
+}

@@ -2,5 +2,6 @@
 // settings changed): the desktop never calls it.
 #pragma once
 
-// Saves the six settings files as they stand, a binding under way as the keys it replaced.
+// Saves the six settings files as they stand, a binding under way as the keys it replaced, and
+// the game in progress as the program keeps it when it ends.
 void SavePageData();

@@ -8,6 +8,7 @@
 #include "screens/binding.h"
 #include "screens/font.h"
 #include "screens/menu.h"
+#include "shell/kept_game.h"
 #include "shell/shell.h"
 #include "storage/settings.h"
 
@@ -110,6 +111,8 @@ int StartUp(HWND window) {
   LoadSettings();
   SwitchPage(0, 0);
   StartMusic();
+  // A game kept when the program last ended goes on where it was; the music plays on in it.
+  ResumeKeptGame();
   return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "screens/game_screen.h"
 #include "screens/menu.h"
 #include "shell/input.h"
+#include "shell/kept_game.h"
 #include "shell/shell.h"
 #include "storage/settings.h"
 
@@ -17,17 +18,23 @@ int32_t BindingMode = 0;
 // The program's window.
 HWND MainWindow = nullptr;
 
+// Set once an end other than the player's own has kept the settings and the game.
+static bool SavedAtEnd = false;
 // Set when the program must end with an error instead of running (no window, no display).
 static bool StartFailed = false;
 // 1 while the About box is up: losing the focus to it is not the handheld's deactivation.
 static bool AboutOpen = false;
 
 int GameMain() {
+  SavedAtEnd = false;
   if (!CreateMainWindow()) return StartFailed ? 1 : 0;
   MSG msg;
   while (GetMessage(&msg)) {
     if (!TranslateAccelerator(MainWindow, &msg)) DispatchMessage(&msg);
   }
+  // The loop also ends at the end of a replay script, where a game in progress is kept too (the
+  // settings are not saved there: a replay writes only what its game does).
+  if (!SavedAtEnd) KeepGameIfRunning();
   ShutDown();
   return static_cast<int>(msg.wParam);
 }
@@ -66,10 +73,13 @@ void RunFrame() {
 }
 
 // The settings saved when the program ends other than through Exit: every file, as Exit writes
-// them; a key binding left half done is dropped for the keys it replaced.
+// them; a key binding left half done is dropped for the keys it replaced. A game in progress is
+// kept beside them.
 static void SaveBeforeEnding() {
   DropUnfinishedBinding();
   SaveSettings();
+  KeepGameIfRunning();
+  SavedAtEnd = true;
 }
 
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

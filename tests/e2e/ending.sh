@@ -2,7 +2,8 @@
 # Every polite way to end the game saves first and exits 0: each quit signal (SIGHUP, SIGINT,
 # SIGTERM) and the window manager's close request, in the real window under Xvfb driven by X key
 # events, also while the Controls screen waits for keys (the keys from before are kept) and while
-# the About box is open (it goes too); and a quit signal in the middle of a headless replay.
+# the About box is open (it goes too, as it does when the game is killed). A quit signal in the
+# middle of a headless replay saves too, says the run was interrupted and exits 128 + the signal.
 set -u
 bin=$1
 xwin=${XWIN:?}
@@ -110,18 +111,59 @@ for way in done close TERM; do
   fi
 done
 
-# Headless: a quit signal in the middle of a long replay saves and exits 0.
-for way in HUP INT TERM; do
+# The game killed outright while the About box is open: the box goes too, with every process
+# that draws it, however the game ended.
+dir="$tmp/about-KILL"
+start_game "$dir"
+xdotool key --window "$wid" ctrl+a
+about=$(window_named 'About PocketOxtavel')
+[ -n "$about" ] || { echo "FAIL: about KILL: no About box"; fail=1; }
+killed=$game_pid
+kill -KILL $game_pid; wait $game_pid 2>/dev/null; game_pid=
+# The box's processes name the game's id: those of other games on the machine are not counted.
+for _ in $(seq 50); do "$xwin" find 'About PocketOxtavel' >/dev/null || break; sleep 0.1; done
+if "$xwin" find 'About PocketOxtavel' >/dev/null || pgrep -f -- "--about-box $killed\$" >/dev/null; then
+  echo "FAIL: the About box outlived a killed game"; pgrep -af -- "--about-box $killed\$"; fail=1
+else
+  echo "ok: the About box goes with a killed game"
+fi
+
+# Headless: a quit signal in the middle of a long replay (within the scripts' 24 hours) saves,
+# says the run was interrupted and exits 128 + the signal's number; a timedemo so stopped prints
+# no figure.
+for row in "HUP 129" "INT 130" "TERM 143"; do
+  read -r way want <<<"$row"
   dir="$tmp/headless-$way"
   mkdir -p "$dir"
-  printf 'seed 1\ntick 2\nkey DOWN\nkey START\ntick\nkey START\ntick\nstate\ntick 100000000\n' >"$dir/long.txt"
+  printf 'seed 1\ntick 2\nkey DOWN\nkey START\ntick\nkey START\ntick\nstate\ntick 17000000\n' >"$dir/long.txt"
   "$bin" --headless --data-dir "$dir" --script "$dir/long.txt" >"$dir/out.txt" 2>"$dir/err.txt" &
   game_pid=$!
   for _ in $(seq 200); do [ -s "$dir/out.txt" ] && break; sleep 0.1; done
   kill -$way $game_pid
-  ended_with_0 "headless $way" && holds "headless $way" "$dir/record.dat" 00001 &&
-    echo "ok: $way during a replay saves and exits 0"
+  for _ in $(seq 200); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
+  wait $game_pid; code=$?; game_pid=
+  if [ $code = "$want" ] && [ "$(wc -l <"$dir/err.txt")" = 1 ] && grep -q "interrupted by SIG$way" "$dir/err.txt" \
+     && holds "headless $way" "$dir/record.dat" 00001; then
+    echo "ok: $way during a replay saves, says so and exits $code"
+  else
+    echo "FAIL: headless $way: exit $code, wanted $want"; cat "$dir/err.txt"; fail=1
+  fi
 done
+dir="$tmp/timedemo-INT"
+mkdir -p "$dir"
+printf 'tick 17000000\n' >"$dir/long.txt"
+"$bin" --headless --timedemo --data-dir "$dir" --script "$dir/long.txt" >"$dir/out.txt" 2>"$dir/err.txt" &
+game_pid=$!
+sleep 2
+kill -INT $game_pid
+for _ in $(seq 200); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
+wait $game_pid; code=$?; game_pid=
+if [ $code = 130 ] && [ ! -s "$dir/out.txt" ] && grep -q "timedemo was interrupted" "$dir/err.txt" \
+   && grep -q "interrupted by SIGINT" "$dir/err.txt"; then
+  echo "ok: an interrupted timedemo says so, prints no figure and exits 130"
+else
+  echo "FAIL: interrupted timedemo: exit $code"; cat "$dir/out.txt" "$dir/err.txt"; fail=1
+fi
 
 [ $fail = 0 ] && echo "ending test passed"
 exit $fail

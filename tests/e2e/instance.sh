@@ -54,6 +54,28 @@ for display in ":$n" ":$n.0" "unix:$n"; do
   fi
 done
 
+# A start that hands over says which of its options the running game did not take; one that
+# named none says nothing of them. Each row: the options, then what the line names ("-": no line).
+while IFS='|' read -r opts named; do
+  # shellcheck disable=SC2086
+  "$bin" $opts >"$tmp/second.log" 2>&1 &
+  second=$!
+  wait_end $second
+  if [ "$named" = - ]; then said=$(! grep -q "not applied" "$tmp/second.log"); else
+    said=$(grep -q "not applied, the running game keeps its own: $named\$" "$tmp/second.log"); fi
+  if [ $? = 0 ] && [ "$code" = 0 ] && grep -q "already runs" "$tmp/second.log" && [ "$(wc -l <"$tmp/second.log")" -le 3 ]; then
+    echo "ok: a handed-over start with '$opts' says: $named"
+  else
+    echo "FAIL: a handed-over start with '$opts': exit $code"; cat "$tmp/second.log"; fail=1
+    kill -9 $second 2>/dev/null
+  fi
+done <<EOF2
+|-
+--data-dir $tmp/other|--data-dir
+--scale 2 --device 240x240 --fullscreen|--scale, --device, --fullscreen
+--seed 5 --record $tmp/rec.txt|--seed, --record
+EOF2
+
 # A start during the closing splash (Exit shows it for a second) is not left without a game.
 xdotool key --window "$("$xwin" find PocketOxtavel | head -1)" Down Down Down Return
 sleep 0.3

@@ -2,13 +2,15 @@
 # The settings files as an ordinary player's game meets them: read-only, linked, planted, dangling,
 # someone else's, in a read-only folder, a FIFO in place of a file, a data folder not made yet.
 # Each case lays out a data folder, runs the real game headless to its Exit entry as a user who is
-# not root, and checks what the folder holds afterwards and what was said on stderr.
+# not root, and checks what the folder holds afterwards and what was said on stderr. Then the
+# window's own file, window.dat, met the same ways by the windowed game under Xvfb.
 set -u
 bin=$(realpath "$1") src=$(realpath "$2")
 fail=0
 . "$(dirname "$0")/lib/common.sh"
 make_tmp
 chmod 755 "$tmp"
+require_tools strace
 
 # The player: an ordinary user. Tests run as root here, so one is made (or nobody is used).
 player_uid=$(id -u) player_gid=$(id -g)
@@ -133,6 +135,118 @@ for name in $cases; do
     echo "ok: $name"
   else
     echo "FAIL: $name"; fail=1
+  fi
+done
+
+# --- durability: every file the game writes reaches the disk before it takes its name ---
+# Traced system calls of a run that saves the six files, a frame and a recording: each file made
+# beside its target is synced before the rename, and its folder after; the recording is synced
+# before it is closed. (window.dat is written by the same code as the six files.)
+mkdir -p "$tmp/durable/data"
+printf 'tick 3\nshot frame.png\nkey DOWN\nkey DOWN\nkey DOWN\nkey START\ntick 2\n' >"$tmp/durable/exit.txt"
+(cd "$tmp/durable" && strace -f -qq -e trace=openat,fsync,rename,close -o trace.txt \
+   "$tmp/oxtavel" --headless --data-dir data --script exit.txt --record rec.txt >/dev/null 2>err.txt)
+python3 - "$tmp/durable/trace.txt" <<'PY'
+import re, sys
+calls = [line.split(None, 1)[1] for line in open(sys.argv[1]) if line.split(None, 1)[1:]]
+fds, synced, ok = {}, set(), True
+want = {"record.dat", "sound.dat", "career.dat", "keys.dat", "keys2.dat", "keys3.dat", "frame.png"}
+seen = set()
+for i, call in enumerate(calls):
+    m = re.match(r'openat\(AT_FDCWD, "([^"]+)", ([^)]*)\) = (\d+)', call)
+    if m:
+        fds[int(m.group(3))] = m.group(1)
+        synced.discard(m.group(1))
+        continue
+    m = re.match(r'fsync\((\d+)\)\s+= 0', call)
+    if m:
+        synced.add(fds.get(int(m.group(1)), ""))
+        continue
+    m = re.match(r'close\((\d+)\)', call)
+    if m and fds.get(int(m.group(1)), "").endswith("rec.txt"):
+        seen.add("rec.txt")
+        if fds[int(m.group(1))] not in synced:
+            print("  the recording was closed unsynced"); ok = False
+        continue
+    m = re.match(r'rename\("([^"]+)", "([^"]+)"\) = 0', call)
+    if m:
+        name = m.group(2).rsplit("/", 1)[-1]
+        folder = m.group(2).rsplit("/", 1)[0] if "/" in m.group(2) else "."
+        seen.add(name)
+        if m.group(1) not in synced:
+            print("  %s renamed into place unsynced" % name); ok = False
+        later = calls[i + 1:i + 4]
+        if not any(re.match(r'openat\(AT_FDCWD, "%s", .*O_DIRECTORY' % re.escape(folder), c) for c in later) or \
+           not any(c.startswith("fsync(") for c in later):
+            print("  the folder of %s was not synced after the rename" % name); ok = False
+missing = (want | {"rec.txt"}) - seen
+if missing:
+    print("  not seen written: %s" % " ".join(sorted(missing))); ok = False
+sys.exit(0 if ok else 1)
+PY
+[ $? = 0 ] && echo "ok: every file written is synced before its rename, its folder after" \
+  || { echo "FAIL: durability"; cat "$tmp/durable/err.txt"; fail=1; }
+
+# --- window.dat: read and written as the six files are, by the windowed game ---
+# Each case: wlay_NAME builds $data (and $outside), wopts_NAME gives the game's options, wcheck_NAME
+# looks at the result. The game runs as the player until its window shows, then gets SIGTERM; a
+# file that could hold the start-up up must not (the window has a time limit).
+start_xvfb 240 280
+wlay_dangling() { ln -s ../outside/a/b/prefs "$data/window.dat"; }
+wcheck_dangling() {
+  [ -L "$data/window.dat" ] && [ -z "$(ls -A "$outside")" ] \
+    && said "window.dat not saved: it is a link to a file that does not exist"
+}
+wlay_fifo() { mkfifo "$data/window.dat"; }
+wcheck_fifo() { [ -p "$data/window.dat" ] && said "window.dat not read (it is a FIFO"; }
+wlay_readonly() { printf 'fullscreen 0\nscale 2\n' >"$data/window.dat"; chmod 444 "$data/window.dat"; }
+wcheck_readonly() {
+  printf 'fullscreen 0\nscale 2\n' | cmp -s - "$data/window.dat" && [ "$(stat -c %a "$data/window.dat")" = 444 ] \
+    && said "window.dat not saved: it is read-only"
+}
+wlay_unreadable() { printf 'fullscreen 0\nscale 2\n' >"$data/window.dat"; chmod 200 "$data/window.dat"; }
+wcheck_unreadable() {
+  chmod 600 "$data/window.dat"
+  printf 'fullscreen 0\nscale 2\n' | cmp -s - "$data/window.dat" && said "window.dat not read" \
+    && ! grep -q "window.dat not saved" "$err"
+}
+wlay_too_large() { :; }
+wopts_too_large="--scale 8"
+wcheck_too_large() {
+  # 240 x 320 at scale 2 is the largest that fits 1024 x 768 with a title bar: the scale in use.
+  printf 'fullscreen 0\nscale 2\n' | cmp -s - "$data/window.dat" && said "scale 8 does not fit"
+}
+wlay_symlink() { printf 'fullscreen 0\nscale 2\n' >"$outside/prefs"; ln -s ../outside/prefs "$data/window.dat"; }
+wcheck_symlink() {
+  [ -L "$data/window.dat" ] && printf 'fullscreen 0\nscale 1\n' | cmp -s - "$outside/prefs" && [ ! -s "$err" ]
+}
+wlay_missing_folder() { rmdir "$data"; data="$data/made/with/parents"; }
+wcheck_missing_folder() {
+  printf 'fullscreen 0\nscale 1\n' | cmp -s - "$data/window.dat" && [ "$(stat -c %u "$data")" = "$player_uid" ]
+}
+for name in dangling fifo readonly unreadable too_large symlink missing_folder; do
+  rm -rf "$tmp/case"
+  mkdir -p "$tmp/case/data" "$tmp/case/outside"
+  data="$tmp/case/data" outside="$tmp/case/outside" err="$tmp/case/err.txt"
+  "wlay_$name"
+  [ "$(id -u)" = 0 ] && chown -R "$player_uid:$player_gid" "$tmp/case"
+  opts="wopts_$name"
+  # shellcheck disable=SC2086
+  (cd "$tmp/case" && exec setpriv --reuid="$player_uid" --regid="$player_gid" --clear-groups -- \
+     timeout 120 "$tmp/oxtavel" ${!opts:---scale 1} --data-dir "$data" >/dev/null 2>"$err") &
+  game=$!
+  wid=$(shown_window)
+  # To the time limit's process, which hands the signal on to the game.
+  kill -TERM $game
+  wait $game; code=$?
+  if [ -z "$wid" ]; then
+    echo "FAIL: window.dat $name: no window (start-up held up)"; sed 's/^/    /' "$err"; fail=1
+  elif [ $code != 0 ]; then
+    echo "FAIL: window.dat $name: exit $code"; sed 's/^/    /' "$err"; fail=1
+  elif "wcheck_$name" && no_temporaries; then
+    echo "ok: window.dat $name"
+  else
+    echo "FAIL: window.dat $name"; sed 's/^/    /' "$err"; fail=1
   fi
 done
 exit $fail

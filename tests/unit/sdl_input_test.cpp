@@ -14,7 +14,9 @@
 #include "platform/device.h"
 #include "platform/options.h"
 #include "platform/sdl/pad.h"
+#include "platform/sdl/sdl_backend.h"
 #include "screens/menu.h"
+#include "shell/custom_keys.h"
 #include "shell/input.h"
 #include "shell/shell.h"
 #include "test_support.h"
@@ -196,6 +198,150 @@ TEST_F(SdlInput, ControllerAndTouchPlay) {
   EXPECT_EQ(Board[8][4], 0);
   EXPECT_EQ(Board[8][0], kBlack);
   EXPECT_EQ(SideToMove, kWhite);
+}
+
+// The window the game opened on SDL's display-less driver.
+SDL_Window* GameWindow() {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; !window && id < 16; ++id) window = SDL_GetWindowFromID(id);
+  return window;
+}
+
+// A key as the keyboard sends it, with the modifiers held at that moment; SDL stamps its time.
+void PushKey(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+  SDL_Event ev = {};
+  ev.type = type;
+  ev.key.windowID = SDL_GetWindowID(GameWindow());
+  ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  ev.key.keysym.sym = key;
+  ev.key.keysym.mod = mod;
+  ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+}
+void Press(SDL_Keycode key) {
+  PushKey(SDL_KEYDOWN, key);
+  PushKey(SDL_KEYUP, key);
+  RunTicks(4);
+}
+// A chord: the modifier key held (with its KMOD bit) while `key` goes down and up.
+void Chord(SDL_Keycode modifier, Uint16 mod, SDL_Keycode key) {
+  PushKey(SDL_KEYDOWN, modifier, mod);
+  PushKey(SDL_KEYDOWN, key, mod);
+  PushKey(SDL_KEYUP, key, mod);
+  PushKey(SDL_KEYUP, modifier);
+  RunTicks(4);
+}
+void PushFocus(Uint8 event) {
+  SDL_Event ev = {};
+  ev.type = SDL_WINDOWEVENT;
+  ev.window.event = event;
+  ev.window.windowID = SDL_GetWindowID(GameWindow());
+  ASSERT_EQ(SDL_PushEvent(&ev), 1);
+}
+// A left click in the middle of the window.
+void Click() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(GameWindow(), &w, &h);
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event ev = {};
+    ev.type = type;
+    ev.button.windowID = SDL_GetWindowID(GameWindow());
+    ev.button.button = SDL_BUTTON_LEFT;
+    ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ev.button.clicks = 1;
+    ev.button.x = w / 2;
+    ev.button.y = h / 2;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1);
+  }
+  RunTicks(6);
+}
+
+TEST_F(SdlInput, TheFocusingClickAndThePortsShortcutsStayOutOfTheGame) {
+  ASSERT_NE(GameWindow(), nullptr);
+  ASSERT_EQ(MenuPage, 0);
+  // A click anywhere on a menu page chooses the highlighted entry (Play), but not the click that
+  // gave the window the focus, however close to it the press comes.
+  PushFocus(SDL_WINDOWEVENT_FOCUS_LOST);
+  PushFocus(SDL_WINDOWEVENT_FOCUS_GAINED);
+  Click();
+  RunTicks(10);
+  EXPECT_EQ(MenuPage, 0) << "the focusing click chose an entry";
+  Click();
+  EXPECT_TRUE(RunUntil([] { return MenuPage == 1; })) << "the next click is the game's";
+  // Focus gained a while ago: the click is the player's.
+  Press(SDLK_LEFT);
+  ASSERT_TRUE(RunUntil([] { return MenuPage == 0; }));
+  PushFocus(SDL_WINDOWEVENT_FOCUS_LOST);
+  PushFocus(SDL_WINDOWEVENT_FOCUS_GAINED);
+  RunTicks(2);
+  SDL_Delay(500);
+  Click();
+  EXPECT_TRUE(RunUntil([] { return MenuPage == 1; })) << "a click long after the focus was taken for one";
+
+  // --- the Controls screen: shortcuts bind nothing; Ctrl and Alt alone do ---
+  Press(SDLK_LEFT);
+  ASSERT_TRUE(RunUntil([] { return MenuPage == 0; }));
+  Press(SDLK_DOWN);
+  Press(SDLK_RETURN);
+  ASSERT_TRUE(RunUntil([] { return MenuPage == 4; }));
+  Press(SDLK_DOWN);
+  Press(SDLK_DOWN);
+  Press(SDLK_RETURN);
+  ASSERT_TRUE(RunUntil([] { return BindingMode == 1; }));
+  Chord(SDLK_LALT, KMOD_LALT, SDLK_RETURN);  // full screen
+  Press(SDLK_F11);                            // and back
+  Chord(SDLK_RCTRL, KMOD_RCTRL, SDLK_q);      // the handheld's Ctrl+Q
+  Chord(SDLK_LCTRL, KMOD_LCTRL, SDLK_LEFT);   // a key with Ctrl: the key, never Ctrl
+  EXPECT_EQ(BindingIndex, 1) << "a shortcut or its modifier was bound";
+  EXPECT_EQ(KeyLeft, VK_LEFT);
+  PushKey(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL);
+  RunTicks(4);
+  EXPECT_EQ(BindingIndex, 1) << "Ctrl reached the game before it was let go";
+  PushKey(SDL_KEYUP, SDLK_LCTRL);
+  RunTicks(4);
+  Press(SDLK_q);
+  Press(SDLK_LALT);
+  Press(SDLK_w);
+  Press(SDLK_e);
+  ASSERT_EQ(BindingMode, 0);
+  EXPECT_EQ(KeyRight, VK_CONTROL);
+  EXPECT_EQ(KeyUp, 'Q');
+  EXPECT_EQ(KeyDown, 0x12) << "Alt alone is bound";
+  EXPECT_EQ(KeyPlay, 'W');
+  EXPECT_EQ(KeyExit, 'E');
+
+  // The About box names the keys as they are bound now.
+  SetBoundKeysQuery([](int keys[6]) {
+    const int16_t bound[6] = {KeyLeft, KeyRight, KeyUp, KeyDown, KeyPlay, KeyExit};
+    for (int i = 0; i < 6; ++i) keys[i] = bound[i];
+  });
+  const std::string about = AboutText();
+  SetBoundKeysQuery(nullptr);
+  for (const char* line : {"  Left: Left arrow\n", "  Right: Ctrl\n", "  Up: Q\n", "  Down: Alt\n",
+                           "  Play, to lift and place a piece: W\n", "  Exit, to leave the game: E\n"})
+    EXPECT_NE(about.find(line), std::string::npos) << line << " not in:\n" << about;
+
+  // --- in a game, Ctrl+Q (a shortcut) never moves the cursor that Q (Up) moves, held a moment ---
+  Press(SDLK_DOWN);  // Back
+  Press(SDLK_RETURN);
+  ASSERT_TRUE(RunUntil([] { return MenuPage == 0; }));
+  Press(SDLK_RETURN);
+  ASSERT_TRUE(RunUntil([] { return MenuPage == 1; }));
+  Press(SDLK_RETURN);
+  ASSERT_TRUE(RunUntil([] { return InMenu == 0; }));
+  RunTicks(10);
+  const int row = CursorRow;
+  PushKey(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL);
+  PushKey(SDL_KEYDOWN, SDLK_q, KMOD_LCTRL);
+  RunTicks(6);
+  PushKey(SDL_KEYUP, SDLK_q, KMOD_LCTRL);
+  PushKey(SDL_KEYUP, SDLK_LCTRL);
+  RunTicks(10);
+  EXPECT_EQ(CursorRow, row) << "Ctrl+Q moved the cursor";
+  PushKey(SDL_KEYDOWN, SDLK_q);
+  RunTicks(6);
+  PushKey(SDL_KEYUP, SDLK_q);
+  RunTicks(10);
+  EXPECT_EQ(CursorRow, row - 1) << "Q alone moves the cursor up";
 }
 
 }  // namespace

@@ -3,16 +3,20 @@
 
 #include <sys/types.h>
 
-// The private option that makes the executable show the About box for the game with this id.
+#include <string>
+
+// The private option that makes the executable show the About box for the game with this id,
+// with the text it reads from its standard input.
 constexpr const char* kAboutBoxOption = "--about-box";
 
-// Starts `oxtavel --about-box PID` as a child in a process group of its own; -1 on failure.
-pid_t StartAboutBoxProcess();
+// Starts `oxtavel --about-box PID` as a child in a process group of its own, the text on its
+// standard input; -1 on failure.
+pid_t StartAboutBoxProcess(const std::string& text);
 // True once the box's process has ended (its Done button was pressed, or it failed).
 bool AboutBoxProcessEnded(pid_t box);
 // Closes the box: ends its process group (the box may run in a grandchild) and reaps the child.
 void EndAboutBoxProcess(pid_t box);
 
-// The child's side: ties the box's life to the game's (the box goes when the game dies) and
-// shows it. Returns the exit code: 0 when Done was pressed.
+// The child's side: ties the box's life to the game's (the box, and any process it forks to draw
+// it, goes when the game dies) and shows the text. Returns the exit code: 0 when Done was pressed.
 int RunAboutBoxProcess(const char* parentPid);

@@ -36,21 +36,74 @@ constexpr int kDefaultRefreshRate = 60;
 // Room kept below the usable screen height for the window's title bar.
 constexpr int kTitleBarRoom = 40;
 constexpr int kMaxScale = 8;
+// A press this soon after the window gained the focus is the click that gave it (milliseconds).
+constexpr uint32_t kFocusClickMs = 300;
+// The Alt key's virtual-key code, and the About box's command (the handheld's Ctrl+A).
+constexpr int kVkAlt = 0x12;
+constexpr WPARAM kAboutCommand = 40003;
 
 #define SCREEN_AND_ABOUT_KEYS "  F11 or Alt+Enter: full screen    Ctrl+A: this box\n"
 
-// What the About box says: the game, then every way to play it.
+// A key code in the desktop's words, for the About box.
+std::string KeyInWords(int vk) {
+  switch (vk) {
+    case VK_UP: return "Up arrow";
+    case VK_DOWN: return "Down arrow";
+    case VK_LEFT: return "Left arrow";
+    case VK_RIGHT: return "Right arrow";
+    case VK_RETURN: return "Return";
+    case VK_APP1: return "Space or Z";
+    case VK_APP2: return "X";
+    case VK_APP3: return "C";
+    case VK_ESCAPE: return "Escape";
+    case 0x08: return "Backspace";
+    case 0x09: return "Tab";
+    case VK_SHIFT: return "Shift";
+    case VK_CONTROL: return "Ctrl";
+    case 0x12: return "Alt";
+    case VK_LWIN: return "left Super";
+    case 0x5C: return "right Super";
+    case 0x21: return "Page Up";
+    case 0x22: return "Page Down";
+    case 0x23: return "End";
+    case 0x24: return "Home";
+    case 0x2D: return "Insert";
+    case 0x2E: return "Delete";
+    default: break;
+  }
+  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return std::string(1, static_cast<char>(vk));
+  if (vk >= 0x70 && vk <= 0x7B) return "F" + std::to_string(vk - 0x70 + 1);
+  if (vk >= 0x60 && vk <= 0x69) return "keypad " + std::to_string(vk - 0x60);
+  if (vk >= kPadKeyBase) return "controller button " + std::to_string(vk - kPadKeyBase);
+  if (vk < 0) return "none";
+  return "key " + std::to_string(vk);
+}
+
+}  // namespace
+
+// What the About box says: the game, then every way to play it, with the player's keys as they
+// are bound now (each on a line of its own, as the page wants). The text stays until the next call.
 const char* AboutText() {
-  return "PocketOxtavel version " OXTAVEL_VERSION
+  static std::string text;
+  int keys[6] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_APP1, VK_ESCAPE};
+  if (BoundKeysQuery query = CurrentBoundKeysQuery()) query(keys);
+  static const char* const kRoles[6] = {"Left", "Right", "Up", "Down", "Play, to lift and place a piece",
+                                        "Exit, to leave the game"};
+  std::string yours;
+  for (int i = 0; i < 6; ++i) yours += std::string("  ") + kRoles[i] + ": " + KeyInWords(keys[i]) + "\n";
+  text = "PocketOxtavel version " OXTAVEL_VERSION
          "\nA board game for two sides. Free software, no warranty.\n"
          "\n"
          "Keyboard\n"
          "  Arrow keys: move the highlight, or the cursor in a game\n"
-         "  Space or Z (the handheld's A): choose; in a game, lift\n"
-         "    and place a piece (it is the Play key)\n"
-         "  X (B), C (C), Return (Start): choose; X leaves a game\n"
-         "  Escape: back to the main page; leaves a game (Exit key)\n"
+         "  Space or Z (the handheld's A), X (B), C (C), Return\n"
+         "    (Start): choose; X leaves a game\n"
+         "  Escape: back to the main page\n"
          SCREEN_AND_ABOUT_KEYS
+         "\n"
+         "Your keys in a game (Setting, Controls; the arrow keys\n"
+         "move in any case)\n" +
+         yours +
          "\n"
          "Game controller\n"
          "  D-pad or left stick: the arrow keys\n"
@@ -62,8 +115,12 @@ const char* AboutText() {
          "  drag it along its row or column, let go to place it.\n"
          "\n"
          "Setting, Controls: choose your own Left, Right, Up, Down,\n"
-         "Play and Exit keys or buttons.";
+         "Play and Exit keys or buttons. Ctrl and Alt count as a key\n"
+         "when let go with no other key pressed meanwhile.";
+  return text.c_str();
 }
+
+namespace {
 
 }  // namespace
 
@@ -139,7 +196,7 @@ class SdlBackend : public Backend {
     height_ = logicalHeight;
     // The command line wins over what the last run remembered.
     prefsPath_ = WindowPrefsPath();
-    remembered_ = LoadWindowPrefs(prefsPath_);
+    remembered_ = LoadWindowPrefs(prefsPath_, &prefsLeftAlone_);
     if (chosenScale_ <= 0) chosenScale_ = remembered_.scale;
     fullscreen_ = fullscreen_ || remembered_.fullscreen;
 
@@ -149,7 +206,8 @@ class SdlBackend : public Backend {
     if (windowScale_ > fit) {
       std::fprintf(stderr, "oxtavel: scale %d does not fit the screen (%d x %d usable); using scale %d\n",
                    windowScale_, usable.w, usable.h, fit);
-      windowScale_ = fit;
+      // The scale in use is the one remembered: a wish too large would be refused at every start.
+      windowScale_ = chosenScale_ = fit;
     }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (page_) {
@@ -236,7 +294,7 @@ class SdlBackend : public Backend {
       page_->showAbout();
       return 1;
     }
-    pid_t box = StartAboutBoxProcess();
+    pid_t box = StartAboutBoxProcess(AboutText());
     if (box < 0) return 1;
     bool quit = false;
     while (!AboutBoxProcessEnded(box)) {
@@ -322,22 +380,16 @@ class SdlBackend : public Backend {
         Post(WM_DESKTOPQUIT, 0, 0);
         return true;
       case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        SDL_Keycode key = ev.key.keysym.sym;
-        bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT);
-        if (altEnter || key == SDLK_F11) {
-          if (ev.type == SDL_KEYDOWN && !ev.key.repeat) ToggleFullscreen();
-          return false;
-        }
-        int vk = VirtualKey(key);
-        if (vk < 0) return false;
-        Post(ev.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(vk), 0);
-        return true;
-      }
+      case SDL_KEYUP:
+        return Key(ev.key);
       // One stylus: while a finger touches the screen the mouse waits, and the other way round.
       // The mouse events SDL makes up from touches are left out; the touches themselves count.
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.button != SDL_BUTTON_LEFT || ev.button.which == SDL_TOUCH_MOUSEID || fingerDown_) return false;
+        // The click that brought the window to the front was meant for the desktop, not for the
+        // entry under it (with Exit highlighted it would end the game); its release and drags
+        // go nowhere either, as the stylus never touched.
+        if (FocusClick(ev.button.timestamp)) return false;
         stylusDown_ = true;
         Post(WM_LBUTTONDOWN, 0, Stylus(ev.button.x, ev.button.y));
         return true;
@@ -367,6 +419,68 @@ class SdlBackend : public Backend {
         return posted;
       }
     }
+  }
+
+  // A key of the keyboard. The port's own shortcuts (F11, Alt+Enter, Ctrl+A, and Ctrl+Q, which the
+  // handheld's table held) act here and never reach the game, nor do their keys' releases. Ctrl
+  // and Alt are held back until they are let go: with no other key pressed meanwhile they reach
+  // the game then, pressed and released, so that either can still be bound alone; used with
+  // another key they never reach it (Ctrl+A does not bind Ctrl on the Controls screen).
+  bool Key(const SDL_KeyboardEvent& k) {
+    const SDL_Keycode key = k.keysym.sym;
+    const bool down = k.type == SDL_KEYDOWN;
+    const int vk = VirtualKey(key);
+    if (vk == VK_CONTROL || vk == kVkAlt) {
+      bool& held = vk == VK_CONTROL ? ctrlHeld_ : altHeld_;
+      if (down) {
+        if (k.repeat || held) return false;
+        if (ctrlHeld_ || altHeld_) chorded_ = true;
+        held = true;
+        return false;
+      }
+      if (!held) return false;  // pressed before the window had the keyboard
+      held = false;
+      const bool alone = !chorded_;
+      if (!ctrlHeld_ && !altHeld_) chorded_ = false;
+      if (!alone) return false;
+      Post(WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
+      Post(WM_KEYUP, static_cast<WPARAM>(vk), 0);
+      return true;
+    }
+    if (!down) {
+      auto taken = std::find(shortcutKeys_.begin(), shortcutKeys_.end(), key);
+      if (taken != shortcutKeys_.end()) {
+        shortcutKeys_.erase(taken);
+        return false;
+      }
+      if (key == SDLK_F11) return false;
+    } else {
+      if (ctrlHeld_ || altHeld_) chorded_ = true;
+      const bool alt = (k.keysym.mod & KMOD_ALT) != 0;
+      const bool ctrl = (k.keysym.mod & KMOD_CTRL) != 0;
+      const bool fullscreen = key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
+      const bool about = ctrl && key == SDLK_a;
+      if (fullscreen || about || (ctrl && key == SDLK_q)) {
+        if (std::find(shortcutKeys_.begin(), shortcutKeys_.end(), key) == shortcutKeys_.end())
+          shortcutKeys_.push_back(key);
+        if (k.repeat) return false;
+        if (fullscreen) ToggleFullscreen();
+        if (!about) return false;
+        Post(WM_COMMAND, kAboutCommand, 0);
+        return true;
+      }
+    }
+    if (vk < 0) return false;
+    Post(down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(vk), 0);
+    return true;
+  }
+
+  // Whether a press at `when` (SDL's milliseconds) is the click that focused the window: the first
+  // press within a moment of the window gaining the focus it did not have.
+  bool FocusClick(uint32_t when) {
+    const bool focusing = focusClickPossible_ && when - focusGainedAt_ <= kFocusClickMs;
+    focusClickPossible_ = false;
+    return focusing;
   }
 
   void Present() {
@@ -452,6 +566,20 @@ class SdlBackend : public Backend {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         dirty_ = true;
         break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (!focused_) {
+          focusGainedAt_ = w.timestamp;
+          focusClickPossible_ = true;
+        }
+        focused_ = true;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused_ = false;
+        focusClickPossible_ = false;
+        // Keys let go while another window has the keyboard are never seen: start afresh.
+        ctrlHeld_ = altHeld_ = chorded_ = false;
+        shortcutKeys_.clear();
+        break;
       case SDL_WINDOWEVENT_RESIZED:
         Resized();
         break;
@@ -478,7 +606,8 @@ class SdlBackend : public Backend {
     WindowPrefs now;
     now.scale = chosenScale_;
     now.fullscreen = fullscreen_;
-    if (now == remembered_) return;
+    // A file that could not be read holds the player's own: start-up said it is left alone.
+    if (now == remembered_ || prefsLeftAlone_) return;
     if (SaveWindowPrefs(prefsPath_, now)) remembered_ = now;
     UserDataWritten();
   }
@@ -537,6 +666,7 @@ class SdlBackend : public Backend {
   bool hidden_ = false;
   std::string prefsPath_;
   WindowPrefs remembered_;
+  bool prefsLeftAlone_ = false;
   PadInput pads_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -553,6 +683,16 @@ class SdlBackend : public Backend {
   uint32_t clockBase_ = 1000;
   uint32_t clock_ = 1000;
   bool stylusDown_ = false;
+  // The keyboard focus, and when the window last gained it from another window.
+  bool focused_ = false;
+  uint32_t focusGainedAt_ = 0;
+  bool focusClickPossible_ = false;
+  // Ctrl and Alt held back (see Key), and whether another key was pressed while one was held.
+  bool ctrlHeld_ = false;
+  bool altHeld_ = false;
+  bool chorded_ = false;
+  // Keys pressed as part of a shortcut, whose releases the game does not see.
+  std::vector<SDL_Keycode> shortcutKeys_;
   InstanceLock instance_;
   bool handedOver_ = false;
   bool fingerDown_ = false;
@@ -562,14 +702,14 @@ class SdlBackend : public Backend {
 
 }  // namespace
 
-bool ShowAboutMessageBox() {
+bool ShowAboutMessageBox(const char* text) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const SDL_MessageBoxButtonData done = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
                                          1, "Done"};
   SDL_MessageBoxData box = {};
   box.flags = SDL_MESSAGEBOX_INFORMATION;
   box.title = "About PocketOxtavel";
-  box.message = AboutText();
+  box.message = text;
   box.numbuttons = 1;
   box.buttons = &done;
   int pressed = 1;

@@ -9,9 +9,13 @@
 // The handheld's virtual-key code a desktop key (an SDL key code) arrives as; -1 for none.
 int VirtualKey(int sdlKey);
 
-// Shows the About box and waits for its Done button (the About box process's work). False, with
-// one line on stderr, when it cannot be shown.
-bool ShowAboutMessageBox();
+// What the About box says, with the player's keys as the game has them bound now (kept until the
+// next call).
+const char* AboutText();
+
+// Shows the About box with this text and waits for its Done button (the About box process's
+// work). False, with one line on stderr, when it cannot be shown.
+bool ShowAboutMessageBox(const char* text);
 
 union SDL_Event;
 
