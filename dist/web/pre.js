@@ -62,6 +62,16 @@ Module.preRun.push(function () {
   FS.mkdir('/data');
   addRunDependency('oxtavel-owner');
   oxtavelClaimStorage(function () { removeRunDependency('oxtavel-owner'); });
+  // Every write to the stored copy goes through here (the page's stores, and the storage's own
+  // sync when the game syncs a file): a tab that does not own the storage never writes it.
+  var syncfs = IDBFS.syncfs;
+  IDBFS.syncfs = function (mount, populate, callback) {
+    if (!populate && (!oxtavelOwner || !oxtavelStorageOk)) {
+      callback(null);
+      return;
+    }
+    syncfs.apply(this, arguments);
+  };
   try {
     FS.mount(IDBFS, {}, '/data');
   } catch (e) {
@@ -125,6 +135,8 @@ function oxtavelHidden(e) {
   if (e.type === 'visibilitychange' && document.visibilityState !== 'hidden') return;
   if (!Module.calledRun || ABORT) return;
   Module._oxtavel_hidden();
+  // The game saves once it runs again: at once, not after a timer a hidden page may hold back.
+  Module.oxtavelWake(true);
 }
 ['visibilitychange', 'pagehide', 'freeze'].forEach(function (name) {
   document.addEventListener(name, oxtavelHidden, true);
@@ -178,9 +190,12 @@ Module.oxtavelWait = function (ms, still) {
     if (!(still && document.visibilityState === 'hidden')) timer = setTimeout(end, ms);
   });
 };
-Module.oxtavelWake = function () {
+Module.oxtavelWake = function (now) {
   var end = oxtavelWaitEnd;
-  if (end) setTimeout(end, 0);
+  if (end) {
+    if (now) end();
+    else setTimeout(end, 0);
+  }
 };
 function oxtavelInput(e) {
   // A mouse moving with no button down is no stylus: the game has nothing to do for it.

@@ -21,7 +21,8 @@
 //   Module.oxtavelFullscreen()     index.html. The player's Alt+Enter: the page's full screen.
 // Between the page's two scripts (index.html sets, pre.js reads or defines):
 //   Module.muted, Module.oxtavelSoundChanged()   the mute button and what it changes;
-//   Module.oxtavelWake()           ends the game's wait (after the page's buttons);
+//   Module.oxtavelWake(now)        ends the game's wait (after the page's buttons; `now`: in
+//                                  this task, not a later one);
 //   Module.onGameEnded(), Module.onStorageLost(), Module.onStorageElsewhere()   what the page
 //                                  shows when the game has ended, when the storage fails, and
 //                                  when another tab owns it.
@@ -42,7 +43,9 @@ const char* oxtavel_state();
 // keyboard plays that button with (arrows, Z, X, C, Return), so it binds on Controls like one.
 // 8 is Escape, which the phone's Back gesture sends in the menus.
 void oxtavel_button(int button, int down);
-// The page is being hidden, and may be closed or killed without another word: every settings
-// file is saved and the write to the lasting storage is started before this returns.
+// The page is being hidden, and may be closed or killed without another word: the game saves
+// every settings file and its game in progress, and starts the write to the lasting storage, as
+// soon as it is back on its own stack (a file write may wait for the storage there). The page
+// ends the game's wait at once after calling it (Module.oxtavelWake(true)).
 void oxtavel_hidden();
 }

@@ -61,6 +61,9 @@ bool FirstWait = true;
 int Playing = -1;
 // While the page saves everything at once, the single writes inside leave the storing to it.
 bool HoldStores = false;
+// The page was hidden: everything is saved as soon as the game is back on its own stack (a file
+// write may wait for the storage, which only the game's own stack can do).
+bool SaveRequested = false;
 
 void StoreUserData() {
   if (!HoldStores) PageStore();
@@ -109,6 +112,10 @@ int WaitEvent(SDL_Event* event, int ms) {
     FirstWait = false;
     KeptDigits = Digits();
   }
+  if (SaveRequested) {
+    SaveRequested = false;
+    SaveAll();
+  }
   if (SDL_PollEvent(event)) {
     InputSeen = true;
     return 1;
@@ -122,6 +129,10 @@ int WaitEvent(SDL_Event* event, int ms) {
   // looks once a frame.
   if (SDL_NumJoysticks() > 0) ms = std::min(ms, 16);
   PageWaitForInput(std::max(ms, 1), PictureStill() ? 1 : 0);
+  if (SaveRequested) {
+    SaveRequested = false;
+    SaveAll();
+  }
   if (!SDL_PollEvent(event)) return 0;
   InputSeen = true;
   return 1;
@@ -155,5 +166,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_button(int button, int down) {
   SDL_PushEvent(&ev);
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_hidden() { SaveAll(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_hidden() { SaveRequested = true; }
 #endif

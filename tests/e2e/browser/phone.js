@@ -188,7 +188,9 @@ async function phaseTwo(wanted) {
   const hidden = await waitFor(async () => (await js(p, 'document.visibilityState')) === 'hidden', 5000);
   if (!hidden) fail('another tab in front does not hide the page');
   await expectSound(p, 'suspended', 'hidden');
-  if ((await js(p, 'window.storesStarted')) > 0) ok('the hidden page has started storing');
+  // (The game saves once it runs again, right after the page was hidden; each file it writes is
+  // synced to the storage on the way, and the whole folder is stored after the last.)
+  if (await waitFor(async () => (await js(p, 'window.storesStarted')) > 0, 5000)) ok('the hidden page has stored');
   else fail('the hidden page has not stored');
   await p.send('Target.activateTarget', { targetId: p.targetId });
   await waitFor(async () => (await js(p, 'document.visibilityState')) === 'visible', 5000);
