@@ -1,0 +1,10 @@
+// What a browser page keeps when it may be closed or killed without warning.
+#include "shell/page_save.h"
+
+#include "screens/binding.h"
+#include "shell/kept_game.h"
+
+void SavePageData() {
+  SaveSettingsBeforeBinding();
+  KeepGameIfRunning();
+}
