@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Every call between the browser page (dist/web/index.html and dist/web/pre.js) and the game, both
 // ways, listed once. The page's scripts cite this file; a call added on one side is added here.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The browser build's back end: the SDL back end drawing into the page's canvas, with what a page
 // does differently. The page (dist/web/index.html with pre.js) mounts the lasting storage at the
 // data folder before main() runs; every call between it and the game is in page_api.h.

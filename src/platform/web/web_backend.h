@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The browser build's back end: the SDL back end on the page's canvas, with the page's own About
 // box, waits, full screen, buttons and storage. Every call between the page and the game is listed
 // in platform/web/page_api.h. Only the WebAssembly build has it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The page's layout on four screens: a phone upright and sideways (390 x 844 and 844 x 390 at
 // three device pixels per CSS pixel, touch) and two desktop windows (1366 x 657 and 1920 x 1080,
 // mouse). The picture is a whole number of device pixels per game pixel, the largest that fits

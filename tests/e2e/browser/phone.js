@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // A phone player's evening, by touch alone, on a 390 x 844 page at three device pixels per CSS
 // pixel, with the browser's default sound rules: from an empty profile, taps on the menu start a
 // one-player game, a finger drags a piece and the computer answers, B on the page leaves the game,
