@@ -21,6 +21,10 @@ set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
 add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=" "-ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
 
+# emscripten's toolchain makes its own folder the install prefix, which would end up in the code
+# as the desktop's data folder: the page installs nothing, so the usual prefix stands in.
+set(CMAKE_INSTALL_PREFIX /usr)
+
 # The same target names as the desktop's packages give, so the rest of the project links alike.
 add_library(SDL2::SDL2 INTERFACE IMPORTED)
 set_target_properties(SDL2::SDL2 PROPERTIES

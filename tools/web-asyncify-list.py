@@ -4,7 +4,8 @@
 Usage: web-asyncify-list.py PROBE.wasm OUT.txt
 
 PROBE.wasm is the game linked exactly as the page is, with full asyncify and function names
-(--profiling-funcs). The functions that can reach a waiting import (emscripten's default list of
+(--profiling-funcs); PROBE.js beside it tells which JavaScript function each (minified) import
+is. The functions that can reach a waiting import (emscripten's default list of
 asynchronous imports, and every EM_ASYNC_JS function) through direct calls, or through indirect
 calls of the same signature as a function in the table, are written to OUT.txt one a line, in the
 form emcc's ASYNCIFY_ONLY accepts. An indirect call can only reach a table function of its exact
@@ -46,10 +47,25 @@ def signature(text):
     return params, results
 
 
+def import_names(js_path):
+    """The JavaScript function behind each import, by the import's (minified) name."""
+    js = open(js_path, encoding='utf-8').read()
+    m = re.search(r'asmLibraryArg\s*=\s*\{(.*?)\}', js, re.S)
+    if not m:
+        sys.exit(f'web-asyncify-list: no import table in {js_path}')
+    return dict(re.findall(r'"([^"]+)"\s*:\s*([A-Za-z_$][\w$]*)', m.group(1)))
+
+
 def main():
     probe, out = sys.argv[1:3]
     text = subprocess.run(['wasm-dis', probe], check=True, capture_output=True, text=True).stdout
     patterns = async_import_patterns()
+    js_names = import_names(os.path.splitext(probe)[0] + '.js')
+
+    def waits(base):
+        # Library functions are "_name" in JavaScript; EM_ASYNC_JS ones keep their own name.
+        name = js_names.get(base, base)
+        return any(matches(p, n) for p in patterns for n in (name, name[1:] if name.startswith('_') else name))
     types = {}
     waiting = set()
     sig_of = {}
@@ -64,7 +80,7 @@ def main():
             types[name] = signature(s[s.index('(func'):])
         elif s.startswith('(import '):
             m = re.match(r'\(import "([^"]*)" "([^"]*)" \(func (\$\S+)', s)
-            if m and any(matches(p, m.group(2)) for p in patterns):
+            if m and waits(m.group(2)):
                 waiting.add(m.group(3))
         elif s.startswith('(elem '):
             body = re.sub(r'^.*?\(i32\.const -?\d+\)', '', s)
@@ -79,7 +95,7 @@ def main():
                 calls[current].add(m.group(1))
             for m in re.finditer(r'\((?:return_)?call_indirect (?:\$\S+ )?\(type (\$[^\s()]+)\)', s):
                 indirect[current].add(types[m.group(1)])
-    if not any(name.startswith('$') for name in waiting):
+    if not waiting:
         sys.exit('web-asyncify-list: the probe imports nothing that waits')
     # Table functions by signature: the targets an indirect call may have.
     by_sig = {}
@@ -98,12 +114,14 @@ def main():
                 changed = True
     listed = sorted(unescape(f[1:]) for f in reach if f in calls)
     # emcc reads '.' as ' ', '#' as '&' and '?' as ',' in these lists, and binaryen splits them at
-    # commas: a name's own '.', '#', '?' and ',' become the wildcard '*' (a wider match only
-    # instruments more), then spaces and '&' are written as emcc expects.
+    # commas and cannot parse brackets that do not pair up (operator<, operator()...): a name's
+    # own '.', '#', '?', ',' and brackets become the wildcard '*' (a wider match only instruments
+    # more), then spaces and '&' are written as emcc expects.
+    patterns = sorted({re.sub(r'[.#?,()<>\[\]{}]', '*', name).replace(' ', '.').replace('&', '#')
+                       for name in listed})
     with open(out, 'w') as f:
-        for name in listed:
-            name = re.sub(r'[.#?,]', '*', name).replace(' ', '.').replace('&', '#')
-            f.write(name + '\n')
+        for pattern in patterns:
+            f.write(pattern + '\n')
     print(f'web-asyncify-list: {len(listed)} of {len(calls)} functions can wait')
 
 
