@@ -58,38 +58,13 @@ function(oxtavel_web_page)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/Sounds@/Sounds"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/Musics@/Musics"
     # The message loop blocks in GetMessage as on the desktop; asyncify lets it wait for the
-    # browser. Only the functions that can be on the stack while it waits are instrumented (see
-    # below); the rest runs as plain code, about half the size.
+    # browser. binaryen instruments only the functions that can reach a wait, counting every
+    # indirect call as one that can (about 990 of 2,200 functions).
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536)
 
-  # The probe is the game linked exactly as the page is, with every function instrumented and
-  # named. From its call graph tools/web-asyncify-list.py lists the functions that can reach a
-  # wait (directly or through an indirect call of a matching signature), which the page's link
-  # instruments alone. The list is made anew whenever the game is linked again, so a new wait
-  # anywhere in the code is found without anyone naming it.
-  get_target_property(main_sources oxtavel SOURCES)
-  get_target_property(main_libraries oxtavel LINK_LIBRARIES)
-  get_target_property(main_options oxtavel COMPILE_OPTIONS)
-  add_executable(oxtavel-asyncify-probe EXCLUDE_FROM_ALL ${main_sources})
-  set_target_properties(oxtavel-asyncify-probe PROPERTIES SUFFIX ".js")
-  target_link_libraries(oxtavel-asyncify-probe PRIVATE ${main_libraries})
-  if(main_options)
-    target_compile_options(oxtavel-asyncify-probe PRIVATE ${main_options})
-  endif()
-  target_link_options(oxtavel-asyncify-probe PRIVATE ${link_options} --profiling-funcs)
-  set_property(TARGET oxtavel-asyncify-probe APPEND PROPERTY LINK_DEPENDS ${page}/pre.js)
-  set(waits ${CMAKE_BINARY_DIR}/asyncify-only.txt)
-  add_custom_command(OUTPUT ${waits}
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web-asyncify-list.py
-            ${CMAKE_BINARY_DIR}/oxtavel-asyncify-probe.wasm ${waits}
-    DEPENDS oxtavel-asyncify-probe ${CMAKE_SOURCE_DIR}/tools/web-asyncify-list.py
-    COMMENT "Listing the functions that can wait")
-  add_custom_target(oxtavel_asyncify_list DEPENDS ${waits})
-
   set_target_properties(oxtavel PROPERTIES SUFFIX ".js")
-  target_link_options(oxtavel PRIVATE ${link_options} "-sASYNCIFY_ONLY=@${waits}")
-  set_property(TARGET oxtavel APPEND PROPERTY LINK_DEPENDS ${page}/pre.js ${waits})
-  add_dependencies(oxtavel oxtavel_asyncify_list)
+  target_link_options(oxtavel PRIVATE ${link_options})
+  set_property(TARGET oxtavel APPEND PROPERTY LINK_DEPENDS ${page}/pre.js)
 
   # The page's files are copied whenever they change, not only when the game is linked again.
   set(page_files index.html loading.js loading.css manifest.webmanifest)

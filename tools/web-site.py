@@ -78,7 +78,7 @@ def main():
     add('oxtavel.data', data)
     js = read(a.build, 'oxtavel.js').decode('utf-8')
     js = replace_once(js, '"oxtavel.wasm"', json.dumps(names['oxtavel.wasm']), 'oxtavel.js')
-    js = replace_once(js, '"oxtavel.data"', json.dumps(names['oxtavel.data']), 'oxtavel.js')
+    js = replace_once(js, 'REMOTE_PACKAGE_BASE="oxtavel.data"', 'REMOTE_PACKAGE_BASE=' + json.dumps(names['oxtavel.data']), 'oxtavel.js')
     add('oxtavel.js', js.encode('utf-8'))
 
     # The icons, and the manifest that names them.
