@@ -82,6 +82,7 @@
   }
 
   if (!hasWasm) {
+    failed = true;
     showMessage('This browser cannot run the game: it has no WebAssembly. Please open the page ' +
                 'in a current web browser.', false);
   }
@@ -205,6 +206,7 @@
 
   function registerWorker() {
     navigator.serviceWorker.register(SERVICE_WORKER).then(function (registration) {
+      if (!registration) return;
       var offered = false;
       var offer = function (worker) {
         if (offered || !navigator.serviceWorker.controller) return;

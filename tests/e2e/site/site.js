@@ -39,10 +39,19 @@ function startServer() {
     child.stdout.on('data', (d) => {
       text += d;
       const m = /http:\/\/[^\s]+\//.exec(text);
-      if (m) resolve({ url: m[0], stop: () => new Promise((r) => { child.once('exit', r); child.kill('SIGTERM'); }) });
+      if (m) {
+        resolve({
+          url: m[0],
+          stop: () => new Promise((r) => {
+            if (child.exitCode !== null || child.signalCode !== null) return r();
+            child.once('exit', () => r());
+            child.kill('SIGTERM');
+          }),
+        });
+      }
     });
     child.stderr.on('data', (d) => pageLog.push(`server: ${String(d).trim()}`));
-    child.on('exit', (code) => reject(new Error(`the server ended (${code}): ${text}`)));
+    child.once('exit', (code) => reject(new Error(`the server ended (${code}): ${text}`)));
   });
 }
 
