@@ -142,10 +142,16 @@ async function playAndHide() {
   const answered = await waitState(p, (s) => s.board[0] !== 'WWWWWWWWW' && s.lifted === 0 && s.side === start.side,
                                    'the computer answers');
   if (!answered) return { p };
-  // The cursor one cell right of where the drag left it: the cursor is kept too.
-  await tapButton(p, 'RIGHT');
-  const before = await waitState(p, (s) => s.cursor[1] !== answered.cursor[1], 'Right on the page moves the cursor');
-  if (!before) return { p };
+  // The cursor one cell aside from where the answer left it: the cursor is kept too.
+  const aside = answered.cursor[1] > 0 ? 'LEFT' : 'RIGHT';
+  // (Held a moment: the game looks at the d-pad once a frame, as the handheld did.)
+  const b = JSON.parse(await js(p, `JSON.stringify(document.querySelector('[data-key="${aside}"]').getBoundingClientRect())`));
+  await touch(p, 'touchStart', [{ x: b.x + b.width / 2, y: b.y + b.height / 2 }]);
+  const moved = await waitState(p, (s) => s.cursor[1] !== answered.cursor[1], `${aside} on the page moves the cursor`);
+  await touch(p, 'touchEnd', []);
+  if (!moved) return { p };
+  await sleep(300);
+  const before = await state(p);
   if (await storesGame(p)) fail('game.dat is in the store before the page was hidden');
   await saveCanvas(p, 'before.png');
 
