@@ -5,8 +5,10 @@
 # frames of the same input in RGB565; Return, Return start a one-player game; a press, drag and
 # release move a piece and the computer answers; a level set before Exit is kept after "Play
 # again"; the page's layout on four screens; a touch-only journey on a phone with the browser
-# killed and started again (see browser/*.js). Uses ./web's build and the driver's node modules,
-# which ./test makes before the tests run; without them, or without Chromium, the test is skipped.
+# killed and started again; a game in progress kept while the page is hidden and the browser
+# killed: the next start is in the same game, its frame the headless frame of that game (see
+# browser/*.js). Uses ./web's build and the driver's node modules, which ./test makes before the
+# tests run; without them, or without Chromium, the test is skipped.
 set -u
 bin=$1
 src=$2
@@ -34,6 +36,25 @@ NODE_PATH="$node_dir/node_modules" timeout -k 5 170 node "$src/tests/e2e/browser
   "http://127.0.0.1:$port/" "$shots" || fail=1
 NODE_PATH="$node_dir/node_modules" timeout -k 5 300 node --experimental-websocket --no-warnings "$src/tests/e2e/browser/phone.js" \
   "http://127.0.0.1:$port/" "$tmp/profile" || fail=1
+# A game on the page, hidden, the browser killed: the next start shows it again. The resumed
+# frame equals a headless frame of the page's own game.dat over a blink of the cursor.
+mkdir -p "$tmp/kept/ref" "$tmp/kept-profile"
+NODE_PATH="$node_dir/node_modules" timeout -k 5 240 node --experimental-websocket --no-warnings "$src/tests/e2e/browser/kept.js" \
+  "http://127.0.0.1:$port/" "$tmp/kept-profile" "$tmp/kept" || fail=1
+if [ -f "$tmp/kept/game.dat" ] && [ -f "$tmp/kept/resumed.png" ]; then
+  cp "$tmp/kept/game.dat" "$tmp/kept/ref/"
+  { echo "seed 7"; for i in $(seq 12); do echo "tick 20"; echo "shot $tmp/kept/ref/f$i.png"; done; } >"$tmp/kept/up.txt"
+  "$bin" --headless --data-dir "$tmp/kept/ref" --script "$tmp/kept/up.txt" >/dev/null 2>"$tmp/kept/headless.log" \
+    && [ ! -s "$tmp/kept/headless.log" ] || { echo "FAIL: headless start with the page's game.dat"; cat "$tmp/kept/headless.log"; fail=1; }
+  if "$framecmp" "$tmp/kept/resumed.png" 1 "$tmp/kept/ref"/f*.png; then
+    echo "ok: the resumed page shows the headless frame of its kept game"
+  else
+    fail=1
+  fi
+  cp "$tmp/kept/before.png" "$tmp/kept/resumed.png" "$shots/" 2>/dev/null
+else
+  echo "FAIL: no resumed frame or game.dat from the kept-game journey"; fail=1
+fi
 
 # The same keys, headless.
 printf 'seed 7\ntick 2\nshot %s\nkey START\ntick 2\nshot %s\n' "$tmp/ref/main.png" "$tmp/ref/play.png" >"$tmp/same.txt"
