@@ -2,13 +2,14 @@
 # SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 # SPDX-License-Identifier: MIT
 # Builds SDL2, SDL2_mixer and libmodplug for WebAssembly from Debian's own source packages,
-# once, into the prefix given as $1. The stamp file holds a digest of this script: the libraries
-# are reused while it matches, and built anew when the recipe below changes.
+# once, into the prefix given as $1. The stamp file holds a digest of this script's commands (its
+# comment lines left out, so a changed comment costs no rebuild): the libraries are reused while
+# it matches, and built anew when the recipe below changes.
 # Needs emscripten (emcmake, emconfigure, emmake); sourced tools/deps.sh installs it.
 set -euo pipefail
 prefix=$(realpath -m "$1")
 stamp="$prefix/.built"
-recipe=$(sha256sum "$0" | cut -d' ' -f1)
+recipe=$(grep -v '^[[:space:]]*#' "$0" | sha256sum | cut -d' ' -f1)
 [ "$(cat "$stamp" 2>/dev/null)" = "$recipe" ] && exit 0
 
 work="$prefix.work"
