@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # Lighthouse 12.2.3 (its mobile profile: a phone's screen, 4x slower CPU, a throttled network
 # simulated) on the assembled site, five runs on Debian's Chromium; prints every run's category
 # scores and the median, with the median run's main metrics.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Times the assembled site's first visit in headless Chromium: from navigation to the game's first
 // picture on the canvas (the first putImageData of SDL's software renderer), on Chrome's "Slow 4G"
 // profile (562.5 ms latency, 180,000 bytes/s down, 84,375 up) and unthrottled on localhost, and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # The assembled site's weight and first-visit times: each file as it is sent (brotli where the
 # server has a copy), then bench/site.js in headless Chromium (Slow 4G and localhost).
 # Usage: bench/site.sh [RUNS]   (after ./web --build-only and tools/web-test-deps.sh build-web/node)

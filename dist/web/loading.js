@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The page's loading screen (#loading): a progress bar from the bytes of the game's code and data
 // received so far, hidden once the game's runtime has started; a message with "Try again" when a
 // file of the game fails to load, and one for a browser without WebAssembly. Also registers the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // The page's offline worker. At the first visit it keeps every file of this version of the page
 // in a cache of its own; from then on the page is served from that cache, so it starts and plays
 // with no network. A new version of the page comes with a new worker (this file changes with every

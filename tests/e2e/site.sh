@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 # The deployable web page (build-web/site) and ./web's server: the folder holds only what a
 # browser fetches, under versioned names, with no path of the build machine, and its zip is named
 # with the project's version; the server answers 404 for build files and folders, sends types,
 # cache rules and compressed copies; in Chromium the page is installable, plays offline after one
 # visit, and shows a message with "Try again" when a file fails to load (tests/e2e/site/site.js).
-# Uses ./web's build (./test makes it before the tests run).
+# Uses ./web's build and the driver's node modules, which ./test makes before the tests run;
+# without them, or without Chromium, the test is skipped.
 set -u
 src=$2
 . "$(dirname "$0")/lib/common.sh"
+needs browser brotli chromium node python3
+site=$src/build-web/site
+node_dir=$src/build-web/node
+needs_path "$site/index.html" "the page's site folder (./web --build-only makes it)"
+needs_path "$src/build-web/game/CMakeCache.txt" "the page's build (./web --build-only makes it)"
+needs_path "$node_dir/node_modules/playwright-core" "playwright-core (tools/web-test-deps.sh build-web/node installs it)"
+export CHROMIUM=${CHROMIUM:-$(command -v chromium)}
 make_tmp
-require_tools brotli
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 
-"$src/web" --build-only >"$tmp/build.log" 2>&1 || { echo "FAIL: the web build"; tail -40 "$tmp/build.log"; exit 1; }
-site=$src/build-web/site
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$src/build-web/game/CMakeCache.txt")
 [ -n "$version" ] || bad "no project version in the web build's cache"
 
@@ -98,8 +105,6 @@ expect "GET / with its ETag" "$(ask / identity "$etag")" '^304\|'
 kill %1 2>/dev/null
 
 # --- in Chromium ---
-node_dir=$src/build-web/node
-"$src/tools/web-test-deps.sh" "$node_dir" >"$tmp/npm.log" 2>&1 || { echo "FAIL: playwright-core"; cat "$tmp/npm.log"; exit 1; }
 mkdir -p "$tmp/shots"
 NODE_PATH="$node_dir/node_modules" timeout -k 5 400 node "$src/tests/e2e/site/site.js" \
   "$src/tools/web-serve.py" "$site" "$tmp/shots" || fail=1

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 #include "png.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // A PNG writer for the page's icons: 8-bit RGB, compressed by a small deflate of our own (LZ77
 // with fixed Huffman codes) so that the bytes depend on nothing but this code.
 #pragma once

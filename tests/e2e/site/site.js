@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
 // Drives the assembled site in headless Chromium, served by ./web's own server (started here, so
 // that it can be stopped): installability and the manifest's icons; a reload with the server gone
 // starts the game from the offline worker's cache and a move can be made; a file that fails to
