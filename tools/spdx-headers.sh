@@ -33,10 +33,13 @@ licence() {
 # The comment syntax of a file: "prefix|suffix", "dep5" for files listed there, or nothing.
 style() {
   case $1 in
-    assets/*.bmp|assets/*/*.wav|assets/*/*.tkm|*/.gitkeep|tests/replays/*.expected) echo dep5 ;;
+    assets/*.bmp|assets/*/*.wav|assets/*/*.tkm|assets/Web/*.png|*/.gitkeep|tests/replays/*.expected) echo dep5 ;;
+    dist/web/LICENSE|*.webmanifest) echo dep5 ;;
     LICENSE|LICENSES/*|.reuse/dep5) echo dep5 ;;
     *.cpp|*.h|*.js|*.c) echo '// |' ;;
-    *.sh|*.cmake|*.cmake.in|CMakeLists.txt|.gitignore|*.desktop|*.desktop.in|tests/replays/*.txt) echo '# |' ;;
+    *.sh|*.py|*.cmake|*.cmake.in|CMakeLists.txt|.gitignore|*.desktop|*.desktop.in|tests/replays/*.txt) echo '# |' ;;
+    dist/release-notes.txt|tests/unit/include_rules_pending.txt) echo '# |' ;;
+    *.css) echo '/* | */' ;;
     *.md|*.html|*.xml|*.xml.in) echo '<!-- | -->' ;;
     *.6|*.6.in) echo '.\" |' ;;
     *)

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 """Serves the assembled web page (build-web/site) for trying it locally or from a phone.
 
 Usage: web-serve.py SITE [--bind ADDR] [--port N]

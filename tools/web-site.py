@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 """Assembles the deployable web page from the browser build.
 
 Usage: web-site.py --build DIR --page DIR --icons DIR --out DIR --zip FILE --version X.Y.Z [--forbid PATH]...

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+# SPDX-License-Identifier: MIT
 """One HTTP GET for the site test: prints "STATUS|TYPE|ENCODING|CACHE|ETAG" and writes the body
 (as sent, still compressed) to BODY. Usage: ask.py URL BODY [ACCEPT-ENCODING [IF-NONE-MATCH]]"""
 import sys
