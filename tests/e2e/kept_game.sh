@@ -140,10 +140,7 @@ shows() {  # what frame...
   done
   echo "FAIL: $what:"; "$framecmp" "$tmp/live/shot.png" $scale "$@"; fail=1; return 1
 }
-"$bin" --scale $scale --seed 7 --data-dir "$d" >"$d.log" 2>&1 &
-game_pid=$!
-wait_window "$d.log"
-key() { xdotool key --window "$wid" "$@"; sleep 0.4; }
+start_game "$d.log" --scale $scale --seed 7 --data-dir "$d"
 key Return          # Play
 key Down Return     # 2 players
 shows "the two-player game does not start" "$tmp"/ref/start*.png
