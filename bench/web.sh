@@ -18,4 +18,4 @@ printf '%-14s %9d bytes, gzip -9 %9d\n' "in all" "$total" "$gztotal"
 . tests/e2e/lib/common.sh
 make_tmp
 serve_site "$site"
-NODE_PATH=build-web/node/node_modules node bench/web.js "http://127.0.0.1:$port/" "${SECONDS_PER_PHASE:-10}"
+NODE_PATH=build-web/node/node_modules node --experimental-websocket --no-warnings bench/web.js "http://127.0.0.1:$port/" "${SECONDS_PER_PHASE:-10}"

@@ -1,35 +1,115 @@
 // SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 // SPDX-License-Identifier: MIT
 // Runs inside the game's JavaScript before start-up (linked with --pre-js): the data folder in the
-// browser's lasting storage, its stores, and sound that starts with the player's first input.
+// browser's lasting storage and who may write it, saving when the page is hidden, the sound, and
+// the game's waits. Every call between the page and the game is listed in
+// src/platform/web/page_api.h.
 
-// The settings live in /data; its stored copy is read in before main() runs.
+// --- the data folder ---------------------------------------------------------------------------
+// The settings live in /data; its stored copy is read in before main() runs. One tab at a time
+// owns the stored copy: a second tab of the game reads it but never writes it, so it cannot
+// overwrite the first one's saves with older settings.
+var oxtavelOwner = null;  // null while asking, then true or false
+var oxtavelStorageOk = true;
+function oxtavelStorageFailed(what, err) {
+  console.warn('oxtavel: ' + what + ':', err);
+  if (oxtavelStorageOk && Module.onStorageLost) Module.onStorageLost();
+  oxtavelStorageOk = false;
+}
+function oxtavelClaimStorage(answer) {
+  var settled = false;
+  var settle = function (owner) {
+    if (settled) return;
+    settled = true;
+    oxtavelOwner = owner;
+    if (!owner && Module.onStorageElsewhere) Module.onStorageElsewhere();
+    answer();
+  };
+  try {
+    if (navigator.locks && navigator.locks.request) {
+      // Held until the tab closes (or the browser ends it). A reload's page may ask a moment
+      // before the page it replaces has let go: it asks again for a second before giving up.
+      var tries = 0;
+      var ask = function () {
+        navigator.locks.request('oxtavel-data', { ifAvailable: true }, function (lock) {
+          if (!lock && ++tries < 5) {
+            setTimeout(ask, 250);
+            return null;
+          }
+          settle(!!lock);
+          return lock ? new Promise(function () {}) : null;
+        }).catch(function () { settle(true); });
+      };
+      ask();
+      return;
+    }
+    if (typeof BroadcastChannel === 'function') {
+      // No locks (an insecure address): the tab that was here first answers a newcomer.
+      var channel = new BroadcastChannel('oxtavel-data');
+      channel.onmessage = function (e) {
+        if (e.data === 'who' && oxtavelOwner) channel.postMessage('mine');
+        if (e.data === 'mine') settle(false);
+      };
+      channel.postMessage('who');
+      setTimeout(function () { settle(true); }, 150);
+      return;
+    }
+  } catch (e) { /* neither: this tab owns it */ }
+  settle(true);
+}
+
 Module.arguments = Module.arguments || ['--data-dir', '/data'];
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/data');
-  FS.mount(IDBFS, {}, '/data');
+  addRunDependency('oxtavel-owner');
+  oxtavelClaimStorage(function () { removeRunDependency('oxtavel-owner'); });
+  // Every write to the stored copy goes through here (the page's stores, and the storage's own
+  // sync when the game syncs a file): a tab that does not own the storage never writes it.
+  var syncfs = IDBFS.syncfs;
+  IDBFS.syncfs = function (mount, populate, callback) {
+    if (!populate && (!oxtavelOwner || !oxtavelStorageOk)) {
+      callback(null);
+      return;
+    }
+    syncfs.apply(this, arguments);
+  };
+  try {
+    FS.mount(IDBFS, {}, '/data');
+  } catch (e) {
+    oxtavelStorageFailed('no lasting storage', e);
+    return;
+  }
   addRunDependency('oxtavel-data');
   FS.syncfs(true, function (err) {
-    if (err) console.warn('oxtavel: the stored settings could not be read:', err);
+    if (err) oxtavelStorageFailed('the stored settings could not be read', err);
     removeRunDependency('oxtavel-data');
   });
+  // Asked once; a browser that grants it keeps the storage when it runs short of room.
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
 });
 
 // Stores /data; one store runs at a time, and a request made while one runs starts another after
-// it, so the last written files always reach the storage. `done` runs once that has happened.
+// it, so the last written files always reach the storage. `done` runs once that has happened. A
+// tab that does not own the storage, or has none, stores nothing.
 var oxtavelStoring = false;
 var oxtavelStoreAgain = false;
 var oxtavelStoreWaiting = [];
 Module.oxtavelStore = function (done) {
   if (done) oxtavelStoreWaiting.push(done);
+  if (!oxtavelOwner || !oxtavelStorageOk) {
+    var now = oxtavelStoreWaiting;
+    oxtavelStoreWaiting = [];
+    now.forEach(function (f) { f(); });
+    return;
+  }
   if (oxtavelStoring) {
     oxtavelStoreAgain = true;
     return;
   }
   oxtavelStoring = true;
   FS.syncfs(false, function (err) {
-    if (err) console.warn('oxtavel: the settings could not be stored:', err);
+    if (err) oxtavelStorageFailed('the settings could not be stored', err);
     oxtavelStoring = false;
     if (oxtavelStoreAgain) {
       oxtavelStoreAgain = false;
@@ -50,40 +130,79 @@ Module.oxtavelEnded = function () {
   });
 };
 
-// Browsers keep sound off until the page is used: the sound library calls this with its audio
-// context, which is resumed by the first key, click or touch.
-function autoResumeAudioContext(ctx) {
-  var resume = function () {
-    if (ctx.state === 'suspended') ctx.resume();
-  };
-  ['keydown', 'mousedown', 'touchstart', 'pointerdown'].forEach(function (name) {
-    document.addEventListener(name, resume, true);
-  });
+// A hidden page may be closed, or killed by a phone short of memory, without another word: the
+// game saves everything and the write starts at once. The game itself plays on, as a minimised
+// window's does.
+function oxtavelHidden(e) {
+  if (e.type === 'visibilitychange' && document.visibilityState !== 'hidden') return;
+  if (!Module.calledRun || ABORT) return;
+  Module._oxtavel_hidden();
+  // The game saves once it runs again: at once, not after a timer a hidden page may hold back.
+  Module.oxtavelWake(true);
 }
+['visibilitychange', 'pagehide', 'freeze'].forEach(function (name) {
+  document.addEventListener(name, oxtavelHidden, true);
+});
+window.addEventListener('pagehide', oxtavelHidden, true);
 
+// --- sound -------------------------------------------------------------------------------------
+// Browsers keep sound off until the page is used: the sound library calls this with its audio
+// context. A finger's input counts at its end (touchend, pointerup, click), a key at keydown;
+// the context runs from the first of them. A hidden page is silent and does no sound work (the
+// context suspended: the music waits where it was), and so is a muted one.
+var oxtavelAudio = null;
+function oxtavelSoundWanted() { return !Module.muted && document.visibilityState !== 'hidden'; }
+function oxtavelSound() {
+  var ctx = oxtavelAudio;
+  if (!ctx) return;
+  if (oxtavelSoundWanted()) {
+    if (ctx.state === 'suspended') ctx.resume().catch(function () {});
+  } else if (ctx.state === 'running') {
+    ctx.suspend().catch(function () {});
+  }
+}
+Module.oxtavelSoundChanged = oxtavelSound;
+function autoResumeAudioContext(ctx) {
+  oxtavelAudio = ctx;
+  oxtavelSound();
+}
+['touchend', 'pointerup', 'click', 'keydown'].forEach(function (name) {
+  document.addEventListener(name, oxtavelSound, true);
+});
+document.addEventListener('visibilitychange', oxtavelSound);
+
+// --- the game's waits --------------------------------------------------------------------------
 // The game sleeps between its ticks, up to a second while the picture stays still, and the
 // player's input ends the sleep early. The game goes on from a task of its own, after the event
 // has reached every listener: SDL's listeners have queued it by then, and the game takes it.
-// Only the latest wait may be ended: a wake-up meant for an earlier one does nothing.
+// Only the latest wait may be ended: a wake-up meant for an earlier one does nothing. A hidden
+// page whose picture stands still sleeps until it is shown again or input comes: nothing to show,
+// nothing to do.
 var oxtavelWaitEnd = null;
-Module.oxtavelWait = function (ms) {
+Module.oxtavelWait = function (ms, still) {
   return new Promise(function (resolve) {
-    var timer;
+    var timer = null;
     var end = function () {
       if (oxtavelWaitEnd !== end) return;
       oxtavelWaitEnd = null;
-      clearTimeout(timer);
+      if (timer !== null) clearTimeout(timer);
       resolve();
     };
     oxtavelWaitEnd = end;
-    timer = setTimeout(end, ms);
+    if (!(still && document.visibilityState === 'hidden')) timer = setTimeout(end, ms);
   });
+};
+Module.oxtavelWake = function (now) {
+  var end = oxtavelWaitEnd;
+  if (end) {
+    if (now) end();
+    else setTimeout(end, 0);
+  }
 };
 function oxtavelInput(e) {
   // A mouse moving with no button down is no stylus: the game has nothing to do for it.
   if (e.type === 'mousemove' && !e.buttons) return;
-  var end = oxtavelWaitEnd;
-  if (end) setTimeout(end, 0);
+  Module.oxtavelWake();
 }
 ['keydown', 'keyup', 'mousedown', 'mouseup', 'mousemove', 'touchstart', 'touchmove', 'touchend',
  'touchcancel', 'focus', 'blur', 'visibilitychange', 'gamepadconnected', 'gamepaddisconnected'

@@ -17,7 +17,6 @@
 #include "platform/profile.h"
 #include "platform/recorder.h"
 #include "platform/signals.h"
-#include "platform/web/web_page.h"
 
 struct DeviceWindow {
   WNDPROC proc;
@@ -219,8 +218,10 @@ void NoteFramePresented(bool changed) {
   if (changed) StillFrames = 0;
 }
 
+bool PictureStill() { return StillFrames >= kStillFramesBeforeSlow && !(FramesBusy && FramesBusy()); }
+
 UINT CurrentTimerPeriod() {
-  if (StillFrames < kStillFramesBeforeSlow || (FramesBusy && FramesBusy())) return TimerPeriod;
+  if (!PictureStill()) return TimerPeriod;
   return std::max(TimerPeriod, kStillPeriodMs);
 }
 
@@ -311,11 +312,15 @@ std::string ModuleDirectory() {
 
 void SetDataDirectory(const std::string& dir) { DataDirOverride = dir; }
 
+static void (*UserDataStore)() = nullptr;
+static PageSaveHook PageSave = nullptr;
+
 void UserDataWritten() {
-#ifdef __EMSCRIPTEN__
-  WebStoreUserData();
-#endif
+  if (UserDataStore) UserDataStore();
 }
+void SetUserDataStore(void (*store)()) { UserDataStore = store; }
+void SetPageSaveHook(PageSaveHook save) { PageSave = save; }
+PageSaveHook CurrentPageSaveHook() { return PageSave; }
 
 const char* LoadStringResource(int id) {
   switch (id) {

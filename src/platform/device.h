@@ -117,6 +117,8 @@ BoundKeysQuery CurrentBoundKeysQuery();
 void NoteFramePresented(bool changed);
 // The period the timer runs at now: the window's own, or the slower one of a still picture.
 UINT CurrentTimerPeriod();
+// True while the picture stands still: nothing the coming frames do by themselves will show.
+bool PictureStill();
 
 // --- runtime ---
 // Milliseconds since an arbitrary start. The device clock starts at 1000 ms; headless and in unit
@@ -140,6 +142,13 @@ void SetDataDirectory(const std::string& dir);
 // Called after the data files were written: makes them last where the files alone do not (the
 // browser keeps its folder in memory until told to store it). Nothing to do on the desktop.
 void UserDataWritten();
+// What UserDataWritten runs: the browser page's store; none on the desktop.
+void SetUserDataStore(void (*store)());
+// The shell's "save everything now", for a browser page that is being hidden or has seen the
+// settings change (the desktop saves at the game's own moments only and never calls it).
+using PageSaveHook = void (*)();
+void SetPageSaveHook(PageSaveHook save);
+PageSaveHook CurrentPageSaveHook();
 // Strings 1-3 of the program: the window's title, the loading screen's text, the window's class.
 constexpr int kTitleString = 1;
 constexpr int kLoadingString = 2;

@@ -21,7 +21,7 @@
 #include "platform/sdl/about_box.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/signals.h"
-#include "platform/web/web_page.h"
+#include "platform/web/web_backend.h"
 
 #ifndef OXTAVEL_VERSION
 #define OXTAVEL_VERSION "dev"
@@ -246,7 +246,11 @@ int StartDevice() {
     int rc = StartReplay(std::move(script));
     if (rc >= 0) return rc;
   } else {
+#ifdef __EMSCRIPTEN__
+    ActiveBackend = MakeWebBackend();
+#else
     ActiveBackend = MakeSdlBackend(Options.scale, Options.fullscreen);
+#endif
     if (!ActiveBackend) return 1;
     // The running game keeps its own folder, window and profile: what this start asked for is lost.
     if (ActiveBackend->OtherInstanceRunning() && !Options.named.empty())

@@ -58,6 +58,18 @@ void BindKey(int16_t key) {
   if (++BindingIndex == kCustomKeyCount) BindingMode = 0;
 }
 
+bool SaveSettingsBeforeBinding() {
+  if (BindingMode != 1) return SaveSettings();
+  int16_t bound[kCustomKeyCount];
+  for (int i = 0; i < kCustomKeyCount; ++i) {
+    bound[i] = *CustomKeys[i];
+    *CustomKeys[i] = KeysBeforeBinding[i];
+  }
+  const bool saved = SaveSettings();
+  for (int i = 0; i < kCustomKeyCount; ++i) *CustomKeys[i] = bound[i];
+  return saved;
+}
+
 void ClearToBlack() {
   BackBuffer.blendLevel = kOpaque;
   if (BackBuffer.origin == nullptr) return;

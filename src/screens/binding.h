@@ -16,6 +16,8 @@ void StartBinding();
 void BindKey(int16_t key);
 // While the binding screen waits: puts back the keys it replaced and closes it.
 void DropUnfinishedBinding();
+// Saves the settings; a binding still under way is saved as the keys it replaced, and goes on.
+bool SaveSettingsBeforeBinding();
 
 void ClearToBlack();
 void DrawBindingScreen();

@@ -8,6 +8,7 @@
 #include "platform/options.h"
 #include "screens/pictures.h"
 #include "shell/frames_busy.h"
+#include "shell/page_save.h"
 #include "shell/shell.h"
 #include "shell/state_report.h"
 #include "storage/custom_keys.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   SetStateReporter(GameStateJson);
   SetFramesBusyQuery(FramesBusy);
   SetSettingsReporter(SettingsDigits);
+  SetPageSaveHook(SavePageData);
   SetBoundKeysQuery([](int keys[6]) {
     const int16_t bound[6] = {KeyLeft, KeyRight, KeyUp, KeyDown, KeyPlay, KeyExit};
     for (int i = 0; i < 6; ++i) keys[i] = bound[i];

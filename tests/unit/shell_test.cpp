@@ -15,6 +15,8 @@
 #include "screens/menu.h"
 #include "screens/screen_mode.h"
 #include "screens/tap.h"
+#include "shell/input.h"
+#include "shell/page_save.h"
 #include "shell/shell.h"
 #include "storage/custom_keys.h"
 #include "test_support.h"
@@ -282,4 +284,29 @@ TEST(Ending, EveryWayOutSavesAllFilesAndDropsAHalfDoneBinding) {
     EXPECT_EQ(ReadFile(dir + "/record.dat"), "00002") << message;
     EXPECT_EQ(BindingMode, 0);
   }
+}
+
+// A page being hidden saves everything as it stands, but a binding under way only as the keys it
+// replaces; the binding goes on where it was.
+TEST(PageSave, SavesEveryFileAndKeepsABindingUnderWayUnsaved) {
+  SetUpScreen("240x320");
+  ResetInput();
+  SetDataDirectory(MakeTempDir());
+  SwitchPage(4, 2);  // Setting, Controls
+  KeyLeft = 'J', KeyRight = 'L', KeyUp = 'I', KeyDown = 'K', KeyPlay = VK_SPACE, KeyExit = VK_ESCAPE;
+  DifficultyLevel = 1;
+  MainWindowProc(nullptr, WM_KEYDOWN, VK_RETURN, 0);  // Controls: binding starts
+  ASSERT_EQ(BindingMode, 1);
+  MainWindowProc(nullptr, WM_KEYDOWN, 'Q', 0);
+  SavePageData();
+  const std::string dir = ModuleDirectory();
+  EXPECT_EQ(ReadFile(dir + "/keys.dat"), "176174");  // L and J, not Q
+  EXPECT_EQ(ReadFile(dir + "/record.dat"), "00001");
+  EXPECT_EQ(BindingMode, 1);
+  EXPECT_EQ(BindingIndex, 1);
+  EXPECT_EQ(KeyLeft, 'Q');
+  for (int key : {'W', 'E', 'R', 'T', 'Y'}) MainWindowProc(nullptr, WM_KEYDOWN, key, 0);
+  ASSERT_EQ(BindingMode, 0);
+  SavePageData();
+  EXPECT_EQ(ReadFile(dir + "/keys.dat"), "187181");  // W and Q
 }

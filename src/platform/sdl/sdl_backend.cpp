@@ -20,7 +20,6 @@
 #include "platform/sdl/instance.h"
 #include "platform/sdl/loading_font.h"
 #include "platform/sdl/pad.h"
-#include "platform/web/web_page.h"
 #include "platform/window_prefs.h"
 #include "platform/signals.h"
 #include "resource_ids.h"
@@ -91,12 +90,7 @@ std::vector<KeyHelpSection> KeyHelp(const int bound[6]) {
        {{"Arrow keys", "move the highlight, or the cursor in a game"},
         {"Space or Z (the handheld's A), X (B), C (C), Return (Start)", "choose; X leaves a game"},
         {"Escape", "back to the main page"},
-#ifdef __EMSCRIPTEN__
-        // The page fits the game to the browser's window, so there the browser's full screen is the one.
-        {"Full screen", "the browser's own"},
-#else
         {"F11 or Alt+Enter", "full screen"},
-#endif
         {"Ctrl+A", "this box"}}},
       {"Your keys in a game (Setting, Controls; the arrow keys move in any case)", std::move(yours)},
       {"Game controller",
@@ -142,7 +136,7 @@ std::string Wrapped(const std::string& first, const std::string& indent, const s
 }  // namespace
 
 // What the About box says: the game, then every way to play it, with the player's keys as they
-// are bound now (each on a line of its own, as the page wants). The text stays until the next call.
+// are bound now, each on a line of its own. The text stays until the next call.
 const char* AboutText() {
   static std::string text;
   int keys[6] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_APP1, VK_ESCAPE};
@@ -202,7 +196,9 @@ namespace {
 
 class SdlBackend : public Backend {
  public:
-  SdlBackend(int scale, bool fullscreen) : chosenScale_(scale), fullscreen_(fullscreen) {
+  SdlBackend(int scale, bool fullscreen, const SdlPage* page)
+      : chosenScale_(scale), fullscreen_(fullscreen), page_(page),
+        waitEvent_(page ? page->waitEvent : SDL_WaitEventTimeout) {
     // The handheld's tick count ran from when the device was switched on, so it differed from one
     // start to the next, and so did the game's seed. Start the clock somewhere new each time too.
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -212,9 +208,7 @@ class SdlBackend : public Backend {
   }
 
   ~SdlBackend() override {
-#ifndef __EMSCRIPTEN__
-    SetQuitSignalWaker(nullptr);
-#endif
+    if (!page_) SetQuitSignalWaker(nullptr);
     CloseWindow();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
@@ -234,15 +228,6 @@ class SdlBackend : public Backend {
     if (chosenScale_ <= 0) chosenScale_ = remembered_.scale;
     fullscreen_ = fullscreen_ || remembered_.fullscreen;
 
-#ifdef __EMSCRIPTEN__
-    // In the browser the canvas holds the screen's own pixels, drawn without the GPU so that the
-    // page can read them back; the page scales the canvas up.
-    SDL_Rect usable = {0, 0, width_, height_};
-    windowScale_ = 1;
-    fullscreen_ = false;
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    Uint32 flags = 0;
-#else
     SDL_Rect usable = UsableArea(0);
     int fit = LargestFittingScale(usable);
     windowScale_ = chosenScale_ > 0 ? chosenScale_ : std::min(fit, kDefaultMaxScale);
@@ -253,7 +238,15 @@ class SdlBackend : public Backend {
       windowScale_ = chosenScale_ = fit;
     }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-#endif
+    if (page_) {
+      // A page's canvas holds the screen's own pixels, drawn without the GPU so that the page can
+      // read them back; the page scales the canvas up.
+      usable = {0, 0, width_, height_};
+      windowScale_ = 1;
+      fullscreen_ = false;
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+      flags = 0;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_Rect area = CentredIn(usable, width_ * windowScale_, height_ * windowScale_);
     if (fullscreen_) {
@@ -325,11 +318,10 @@ class SdlBackend : public Backend {
   // frames, and input to the game's window waits until the box has gone. The game still repaints,
   // answers a new start, and hears the desktop's quit or a quit signal, which close the box.
   int AboutBox() override {
-#ifdef __EMSCRIPTEN__
-    // A page does not wait for a box: the text goes beside the game, which plays on.
-    WebShowAbout(AboutText());
-    return 1;
-#endif
+    if (page_) {
+      page_->showAbout();
+      return 1;
+    }
     pid_t box = StartAboutBoxProcess(AboutText());
     if (box < 0) return 1;
     bool quit = false;
@@ -383,26 +375,10 @@ class SdlBackend : public Backend {
       if (dirty_) wait = std::min<int32_t>(wait, static_cast<int32_t>(lastPresent_ + presentInterval_ - now));
       SDL_Event ev;
       bool posted = false;
-#ifdef __EMSCRIPTEN__
-      // In a page SDL's wait wakes every millisecond, each time a trip through the browser's
-      // event loop, and its sleep cannot be cut short. The page's own wait sleeps for the whole
-      // time and ends just after the player's input instead, once SDL has queued it: a still
-      // menu wakes only for its timer, and a key is taken at once. Input that came while the
-      // game ran or slept elsewhere is in the queue already and goes first.
-      while (SDL_PollEvent(&ev)) posted |= Translate(ev);
-      if (!posted) {
-        // A game controller's buttons are seen only by asking for them: with one plugged in,
-        // the game looks once a frame.
-        if (SDL_NumJoysticks() > 0) wait = std::min<int32_t>(wait, 16);
-        WebWaitForInput(std::max<int32_t>(wait, 1));
-        while (SDL_PollEvent(&ev)) posted |= Translate(ev);
-      }
-#else
-      if (SDL_WaitEventTimeout(&ev, std::max<int32_t>(wait, 1))) {
+      if (waitEvent_(&ev, std::max<int32_t>(wait, 1))) {
         posted |= Translate(ev);
         while (SDL_PollEvent(&ev)) posted |= Translate(ev);
       }
-#endif
       AnswerOtherInstances();
       // A quit signal woke the wait (or came during it): GetMessage turns it into the desktop's quit.
       if (posted || QuitSignalPending()) return false;
@@ -555,9 +531,10 @@ class SdlBackend : public Backend {
   // centred between black bars. The window is also moved and sized by hand, since without a
   // window manager the full-screen request alone changes nothing on the screen.
   void ToggleFullscreen() {
-#ifdef __EMSCRIPTEN__
-    return;  // the page, not the game, decides the canvas's size
-#endif
+    if (page_) {
+      page_->toggleFullscreen();  // the page, not the game, decides the canvas's size
+      return;
+    }
     fullscreen_ = !fullscreen_;
     int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     SDL_Rect bounds;
@@ -711,6 +688,9 @@ class SdlBackend : public Backend {
   // The scale of the window when it is not full screen: the chosen one if it fits.
   int windowScale_ = 1;
   bool fullscreen_;
+  // The browser page the canvas lies in; null for a desktop window.
+  const SdlPage* page_;
+  int (*waitEvent_)(SDL_Event* event, int ms);
   bool hidden_ = false;
   std::string prefsPath_;
   WindowPrefs remembered_;
@@ -768,7 +748,7 @@ bool ShowAboutMessageBox(const char* text) {
   return true;
 }
 
-std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen) {
+std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen, const SdlPage* page) {
   // Desktops find the game's icon and name through the window class.
   setenv("SDL_VIDEO_X11_WMCLASS", "org.pocketoxtavel.PocketOxtavel", 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.pocketoxtavel.PocketOxtavel", 0);
@@ -792,8 +772,9 @@ std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen) {
     return nullptr;
   }
   SDL_EnableScreenSaver();
-  auto backend = std::make_unique<SdlBackend>(scale, fullscreen);
-#ifndef __EMSCRIPTEN__
+  auto backend = std::make_unique<SdlBackend>(scale, fullscreen, page);
+  // A page has no signals, and every browser tab is a game of its own.
+  if (page) return backend;
   // SDL's wait restarts its poll when a signal interrupts it; an event of our own ends the wait,
   // so a quit signal is acted on at once rather than at the next timer.
   SetQuitSignalWaker([] {
@@ -801,10 +782,6 @@ std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen) {
     wake.type = SDL_USEREVENT;
     SDL_PushEvent(&wake);
   });
-#endif
-  // Every browser tab is a game of its own: only the desktop looks for another instance.
-#ifndef __EMSCRIPTEN__
   backend->ClaimInstance();
-#endif
   return backend;
 }

@@ -37,5 +37,19 @@ const char* AboutText();
 // work). False, with one line on stderr, when it cannot be shown.
 bool ShowAboutMessageBox(const char* text);
 
-// Null, with one line on stderr, when there is no usable display.
-std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen);
+union SDL_Event;
+
+// What a browser page does in the SDL back end's place (platform/web/ fills it in; the desktop
+// has none). The page scales the canvas itself, shows the About text, waits for its own input and
+// has no processes, signals or other instances of the game.
+struct SdlPage {
+  // Shows the About box on the page; the game plays on.
+  void (*showAbout)();
+  // Waits up to `ms` for an event, as SDL_WaitEventTimeout does (1: `event` holds one).
+  int (*waitEvent)(SDL_Event* event, int ms);
+  // The player's Alt+Enter or F11: the page's full screen.
+  void (*toggleFullscreen)();
+};
+
+// Null, with one line on stderr, when there is no usable display. `page` is null on the desktop.
+std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen, const SdlPage* page = nullptr);

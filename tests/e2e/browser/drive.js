@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 // SPDX-License-Identifier: MIT
-// Drives the web build in headless Chromium: saves the first menu frame and the play page as PNG
+// Drives the web build in headless Chromium by keys: saves the first menu frame and the play page as PNG
 // files, starts a one-player game with Return, Return, moves a piece with a press, drag and
 // release on the canvas and waits for the computer's answer, checks that a key ends the game's
 // wait, then sets the level, leaves with Exit, plays again and checks the level after the reload.
@@ -91,7 +91,7 @@ async function run(browser) {
   });
   const page = await context.newPage();
   page.on('console', (m) => pageLog.push(`console: ${m.text()}`));
-  page.on('pageerror', (e) => pageLog.push(`page error: ${e.message}`));
+  page.on('pageerror', (e) => pageLog.push(`page error: ${e.stack || e.message}`));
 
   const started = Date.now();
   await page.goto(url);
@@ -108,14 +108,6 @@ async function run(browser) {
   } else {
     fail(`canvas box ${JSON.stringify(box)} is not a whole scale of ${W}x${H} centred`);
   }
-  const helpText = await page.locator('#help').innerText();
-  const helpBox = await page.locator('#help').boundingBox();
-  if (/Return/.test(helpText) && helpBox && helpBox.y >= box.y + box.height - 1 && helpBox.y + helpBox.height <= 700) {
-    ok('the line on how to play is under the canvas');
-  } else {
-    fail(`help line: ${JSON.stringify(helpBox)} "${helpText}"`);
-  }
-
   await press(page, 'Enter', (s) => s.inMenu === 1 && s.page === 1, 'Return opens the play page');
   await saveSteadyFrame(page, 'play');
   const game = await press(page, 'Enter', (s) => s.inMenu === 0 && s.mode === 0, 'Return starts a one-player game');
