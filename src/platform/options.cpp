@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/device.h"
@@ -31,22 +32,39 @@ DeviceOptions Options;
 // The back end chosen by StartDevice; it lives until StopDevice.
 static std::unique_ptr<Backend> ActiveBackend;
 
+// The options a player gives, in the order --help, the man page and the README list them (a test
+// holds the three equal). "%s" in a summary stands for the device profiles' names.
+static const CommandLineOption kCommandLineOptions[] = {
+    {"--device", "PROFILE", "emulated handheld: %s (default 240x320)", true},
+    {"--scale", "N",
+     "window scale factor 1-8 (default: the last chosen, else the largest that fits, at most 4)", true},
+    {"--fullscreen", "", "start in full screen (F11 or Alt+Enter toggles)", true},
+    {"--data-dir", "DIR", "keep the settings files in DIR", true},
+    {"--seed", "N", "seed of the random generator (default: the start-up clock)", true},
+    {"--headless", "", "no window: run the replay script given with --script", false},
+    {"--script", "FILE", "replay script to run headless", false},
+    {"--record", "FILE", "record the session as a replay script", true},
+    {"--timedemo", "", "replay the script as fast as possible and print frames per second", false},
+    {"--help", "", "show this help and exit", false},
+    {"--version", "", "show the version and exit", false},
+};
+
+std::span<const CommandLineOption> CommandLineOptions() { return kCommandLineOptions; }
+
+// The help's option column is this wide: "--device PROFILE" and the room after it.
+constexpr int kHelpColumn = 19;
+
 static void PrintHelp() {
   std::printf(
       "Usage: oxtavel [OPTION]...\n"
-      "PocketOxtavel, a strategy board game for two sides on a 9 x 9 board.\n\n"
-      "  --device PROFILE   emulated handheld: %s (default 240x320)\n"
-      "  --scale N          window scale factor 1-8 (default: the last chosen, else the largest that fits)\n"
-      "  --fullscreen       start in full screen (F11 or Alt+Enter toggles)\n"
-      "  --data-dir DIR     keep the settings files in DIR\n"
-      "  --seed N           seed of the random generator (default: the start-up clock)\n"
-      "  --headless         no window: run the replay script given with --script\n"
-      "  --script FILE      replay script to run headless\n"
-      "  --record FILE      record the session as a replay script\n"
-      "  --timedemo         replay the script as fast as possible and print frames per second\n"
-      "  --help             show this help and exit\n"
-      "  --version          show the version and exit\n",
-      ProfileNames());
+      "PocketOxtavel, a strategy board game for two sides on a 9 x 9 board.\n\n");
+  for (const CommandLineOption& option : kCommandLineOptions) {
+    std::string named = std::string(option.name) + (*option.value ? " " : "") + option.value;
+    std::string summary = option.summary;
+    const size_t profiles = summary.find("%s");
+    if (profiles != std::string::npos) summary.replace(profiles, 2, ProfileNames());
+    std::printf("  %-*s%s\n", kHelpColumn, named.c_str(), summary.c_str());
+  }
 }
 
 // The exit code after printing `what` on stdout: 0, or 1 (with one line on stderr) when it could
@@ -81,9 +99,9 @@ int ParseCommandLine(int argc, char** argv) {
     };
     const char* v = nullptr;
     long long n = 0;
-    for (const char* applied : {"--device", "--scale", "--fullscreen", "--data-dir", "--seed", "--record"})
-      if (!std::strcmp(arg, applied) && Options.named.find(applied) == std::string::npos)
-        Options.named += (Options.named.empty() ? "" : ", ") + std::string(applied);
+    for (const CommandLineOption& option : kCommandLineOptions)
+      if (option.atStart && !std::strcmp(arg, option.name) && Options.named.find(arg) == std::string::npos)
+        Options.named += (Options.named.empty() ? "" : ", ") + std::string(arg);
     if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
       PrintHelp();
       return Printed("the help");

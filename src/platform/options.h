@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 struct DeviceOptions {
@@ -22,6 +23,18 @@ struct DeviceOptions {
 };
 
 extern DeviceOptions Options;
+
+// One option a player can give: its name, the name of its value ("" for none), the line --help
+// says of it, and whether it applies only at a start (a start handing over to a running game
+// names it as not taken).
+struct CommandLineOption {
+  const char* name;
+  const char* value;
+  const char* summary;
+  bool atStart;
+};
+// Every option a player can give, in the order the help lists them.
+std::span<const CommandLineOption> CommandLineOptions();
 
 // Parses the command line into Options. Returns -1 to go on, or an exit code (0 after --help or
 // --version, 1 when they could not be written, 2 after a bad option, with one line on stderr).

@@ -206,6 +206,27 @@ for profile in $profiles; do
     *) echo "FAIL: $profile: exit $code: $out"; cat "$tmp/err"; fail=1 ;;
   esac
 done
+# The options are listed three times for three readers: --help (from the game's own table), the
+# man page's OPTIONS section and the README's command line. Each lists the same options with the
+# same values in the same order, and names every device profile the help names.
+"$bin" --help | awk '/^  --/ { print $1, ($2 ~ /^[A-Z]+$/ ? $2 : "") }' >"$tmp/options.help"
+sed -n '/^\.SH OPTIONS/,/^\.SH [^O]/p' "$src/dist/oxtavel.6.in" | sed 's/\\-/-/g' \
+  | sed -n 's/^\.BI* \(--[a-z-]*\)\( "* *\([A-Z]*\)"*\)*$/\1 \3/p' >"$tmp/options.man"
+sed -n '/^## Command line/,/^## /p' "$src/README.md" | sed -n '/^```$/,/^```$/p' \
+  | sed 's/^\(--[a-z-]*\), /\1\n/' | awk '/^--/ { print $1, ($2 ~ /^[A-Z]+$/ ? $2 : "") }' >"$tmp/options.readme"
+for doc in man readme; do
+  if [ -s "$tmp/options.help" ] && diff "$tmp/options.help" "$tmp/options.$doc" >"$tmp/options.diff"; then
+    echo "ok: the $doc lists the options --help lists"
+  else
+    echo "FAIL: the $doc and --help list different options (< help, > $doc):"; cat "$tmp/options.diff"; fail=1
+  fi
+done
+man_device=$(sed -n '/^\.BI \\-\\-device/{n;p;}' "$src/dist/oxtavel.6.in")
+readme_device=$(grep '^--device PROFILE' "$src/README.md")
+for profile in $profiles; do
+  case "$man_device" in *"$profile"*) ;; *) echo "FAIL: the man page's --device lacks $profile"; fail=1 ;; esac
+  case "$readme_device" in *"$profile"*) ;; *) echo "FAIL: the README's --device lacks $profile"; fail=1 ;; esac
+done
 printf 'tick 200\nkey START\ntick 100\n' >"$tmp/demo.txt"
 out=$("$bin" --headless --timedemo --data-dir "$tmp" --script "$tmp/demo.txt")
 case "$out" in *"frames per second"*) echo "ok: timedemo: $out" ;; *) echo "FAIL: timedemo printed: $out"; fail=1 ;; esac

@@ -18,20 +18,8 @@ bad() { echo "FAIL: $1"; fail=1; }
 # Keys are held a moment below; on a loaded machine that must not turn into auto-repeat.
 start_xvfb 150 200 -ardelay 30000
 
-# Starts the game with the given options and waits for its window ($wid).
-start() {
-  "$bin" "$@" >"$tmp/game.log" 2>&1 &
-  game_pid=$!
-  wait_window "$tmp/game.log"
-}
-# Waits up to 10 s for the game to end; sets $code.
-wait_end() {
-  code=
-  for _ in $(seq 100); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
-  kill -0 $game_pid 2>/dev/null && { bad "the game did not end"; kill -9 $game_pid; }
-  wait $game_pid; code=$?; game_pid=
-}
-# Real key presses (XTEST) into the focused window, each held a moment as a finger holds a key.
+# Real key presses (XTEST) into the focused window, each held a moment as a finger holds a key
+# (the shared key() sends them to the window without the focus).
 key() {
   xdotool mousemove --window "$wid" 5 5
   xdotool windowfocus "$wid"
@@ -51,7 +39,7 @@ expect_geometry() {
 
 # --- the keyboard from an empty folder, recorded ---
 mkdir -p "$tmp/a" "$tmp/live" "$tmp/ref" "$tmp/replay" "$tmp/ref_main" "$tmp/ref_game" "$tmp/ref_back"
-start --seed 11 --data-dir "$tmp/a" --record "$tmp/session.txt"
+start_game "$tmp/game.log" --seed 11 --data-dir "$tmp/a" --record "$tmp/session.txt"
 scale=$(geometry | awk '{print $3 / 240}')
 case $(xprop -id "$wid" _NET_WM_BYPASS_COMPOSITOR) in
   *"= 1"*) bad "the window bypasses the compositor" ;;
@@ -124,7 +112,7 @@ done
 "$framecmp" "$tmp/live/back.png" "$scale" "$tmp/ref/back.png" || fail=1
 
 # --- a scale too large is lowered to fit, with one line saying so ---
-start --scale 8 --data-dir "$tmp/b"
+start_game "$tmp/game.log" --scale 8 --data-dir "$tmp/b"
 read -r x y w h <<<"$(geometry)"
 [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ] && [ $((w % 240)) = 0 ] \
   && ok "--scale 8 on 1024 x 768 opens a window that fits: $x $y $w $h" || bad "--scale 8 opens at $x $y $w $h"
@@ -160,9 +148,10 @@ for _ in $(seq 50); do grep -q 'scale 1' "$tmp/b/window.dat" 2>/dev/null && brea
 grep -q 'scale 1' "$tmp/b/window.dat" 2>/dev/null && ok "a window resized to scale 1 remembers it" \
   || bad "window.dat after resizing: '$(cat "$tmp/b/window.dat" 2>/dev/null)'"
 kill -TERM $game_pid; wait_end
+[ "$code" = 0 ] || bad "SIGTERM exit code $code"
 
 # --- F11 toggles full screen; a restart keeps full screen and the chosen scale ---
-start --scale 1 --data-dir "$tmp/c"
+start_game "$tmp/game.log" --scale 1 --data-dir "$tmp/c"
 expect_geometry "392 224 240 320" "scale 1, centred"
 key F11
 expect_geometry "0 0 1024 768" "F11 covers the screen"
@@ -172,11 +161,12 @@ key F11
 expect_geometry "0 0 1024 768" "full screen once more"
 kill -TERM $game_pid; wait_end
 [ "$code" = 0 ] || bad "SIGTERM exit code $code"
-start --data-dir "$tmp/c"
+start_game "$tmp/game.log" --data-dir "$tmp/c"
 expect_geometry "0 0 1024 768" "a restart opens full screen"
 key F11
 expect_geometry "392 224 240 320" "and leaves it at the chosen scale 1"
 kill -TERM $game_pid; wait_end
+[ "$code" = 0 ] || bad "SIGTERM exit code $code"
 printf 'fullscreen 0\nscale 1\n' | cmp -s - "$tmp/c/window.dat" && ok "window.dat: windowed, scale 1" \
   || bad "window.dat holds '$(cat "$tmp/c/window.dat")'"
 for f in record.dat sound.dat career.dat keys.dat keys2.dat keys3.dat; do

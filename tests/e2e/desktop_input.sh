@@ -15,19 +15,6 @@ make_tmp
 fail=0
 start_xvfb 290 330
 
-start() {  # log options...
-  local log=$1
-  shift
-  "$bin" "$@" >"$log" 2>&1 &
-  game_pid=$!
-  wait_window "$log"
-}
-# Waits up to 10 s for the game to end; sets $code ("running" if it has not).
-wait_end() {
-  code=running
-  for _ in $(seq 100); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
-  kill -0 $game_pid 2>/dev/null || { wait $game_pid; code=$?; }
-}
 # Real key presses (XTEST) into the window, given the keyboard first.
 keys() {
   xdotool windowfocus --sync "$wid"
@@ -40,7 +27,7 @@ keys() {
 # stylus rule) would end the game. The click that gives the window the focus must not.
 # The recording shows every press the game was given, as it is given.
 xmessage -geometry +700+600 "another program" &
-start "$tmp/focus.log" --scale 1 --data-dir "$tmp/focus" --record "$tmp/focus.rec"
+start_game "$tmp/focus.log" --scale 1 --data-dir "$tmp/focus" --record "$tmp/focus.rec"
 other=$(xdotool search --name '^xmessage$' | head -1)
 keys Up
 xdotool windowfocus --sync "$other"
@@ -57,12 +44,11 @@ xdotool mousemove --window "$wid" 120 300 click 1
 wait_end
 [ "$code" = 0 ] && [ "$(grep -c '^press' "$tmp/focus.rec")" = 1 ] && echo "ok: the next click chooses Exit" \
   || { echo "FAIL: the next click: exit $code, $(grep -c '^press' "$tmp/focus.rec") presses"; fail=1; }
-[ "$code" = running ] && kill -9 $game_pid
 
 # --- the port's shortcuts on the Controls screen ---
 # Ctrl+A (the About box, closed again), Alt+Enter and F11 (full screen and back) bind nothing; then
 # Ctrl alone binds Left, and Q W E R T the rest.
-start "$tmp/keys.log" --scale 1 --data-dir "$tmp/keys"
+start_game "$tmp/keys.log" --scale 1 --data-dir "$tmp/keys"
 keys Down Return Down Down Return   # Setting, Controls
 keys ctrl+a
 about=
@@ -83,7 +69,7 @@ got="$(cat "$tmp/keys/keys.dat" 2>/dev/null) $(cat "$tmp/keys/keys2.dat" 2>/dev/
 if [ -n "$(ls /dev/snd 2>/dev/null)" ] || [ -S "${XDG_RUNTIME_DIR:-/nonexistent}/pulse/native" ]; then
   echo "skip: this machine has a sound device"
 else
-  SDL_AUDIODRIVER='' start "$tmp/sound.log" --scale 1 --data-dir "$tmp/sound"
+  SDL_AUDIODRIVER='' start_game "$tmp/sound.log" --scale 1 --data-dir "$tmp/sound"
   kill -TERM $game_pid
   wait_end
   if [ "$code" = 0 ] && [ "$(grep -c 'no sound device found' "$tmp/sound.log")" = 1 ] && ! grep -q 'ALSA lib' "$tmp/sound.log" \

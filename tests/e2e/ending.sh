@@ -28,22 +28,10 @@ window_named() {
   echo "$id"
 }
 
-# Starts the game on a data folder of its own and waits for its window ($wid).
-start_game() {  # data-dir
-  "$bin" --scale 1 --data-dir "$1" >"$1.log" 2>&1 &
-  game_pid=$!
-  wait_window "$1.log"
-}
-key() { xdotool key --window "$wid" "$@"; sleep 0.4; }
 
 # Waits up to 20 s for the game to end; checks that it ended with code 0.
 ended_with_0() {  # what
-  for _ in $(seq 200); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
-  if kill -0 $game_pid 2>/dev/null; then
-    echo "FAIL: $1: the game is still running"
-    kill -9 $game_pid; wait $game_pid 2>/dev/null; game_pid=; fail=1; return 1
-  fi
-  wait $game_pid; local code=$?; game_pid=
+  wait_end; game_pid=
   [ $code = 0 ] && return 0
   echo "FAIL: $1: exit code $code"; fail=1; return 1
 }
@@ -63,7 +51,7 @@ end_game() {
 # The level changed on the Setting page (Easy -> Medium) is saved by every way out.
 for way in HUP INT TERM close; do
   dir="$tmp/level-$way"
-  start_game "$dir"
+  start_game "$dir.log" --scale 1 --data-dir "$dir"
   key Down Return     # Setting
   key Return          # Easy -> Medium
   end_game $way
@@ -75,7 +63,7 @@ for way in close TERM; do
   dir="$tmp/controls-$way"
   mkdir -p "$dir"
   printf '176174' >"$dir/keys.dat"; printf '127132' >"$dir/keys2.dat"; printf '175173' >"$dir/keys3.dat"
-  start_game "$dir"
+  start_game "$dir.log" --scale 1 --data-dir "$dir"
   key Down Return     # Setting
   key Return          # Easy -> Medium
   key Down Down Return  # Controls
@@ -90,7 +78,7 @@ done
 # Its Done button closes it alone, and the game goes on.
 for way in done close TERM; do
   dir="$tmp/about-$way"
-  start_game "$dir"
+  start_game "$dir.log" --scale 1 --data-dir "$dir"
   key Down Return     # Setting
   key Return          # Easy -> Medium
   xdotool key --window "$wid" ctrl+a
@@ -116,7 +104,7 @@ done
 # The game killed outright while the About box is open: the box goes too, with every process
 # that draws it, however the game ended.
 dir="$tmp/about-KILL"
-start_game "$dir"
+start_game "$dir.log" --scale 1 --data-dir "$dir"
 xdotool key --window "$wid" ctrl+a
 about=$(window_named 'About PocketOxtavel')
 [ -n "$about" ] || { echo "FAIL: about KILL: no About box"; fail=1; }
@@ -142,8 +130,7 @@ for row in "HUP 129" "INT 130" "TERM 143"; do
   game_pid=$!
   for _ in $(seq 200); do [ -s "$dir/out.txt" ] && break; sleep 0.1; done
   kill -$way $game_pid
-  for _ in $(seq 200); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
-  wait $game_pid; code=$?; game_pid=
+  wait_end; game_pid=
   if [ $code = "$want" ] && [ "$(wc -l <"$dir/err.txt")" = 1 ] && grep -q "interrupted by SIG$way" "$dir/err.txt" \
      && holds "headless $way" "$dir/record.dat" 00001; then
     echo "ok: $way during a replay saves, says so and exits $code"
@@ -158,8 +145,7 @@ printf 'tick 17000000\n' >"$dir/long.txt"
 game_pid=$!
 sleep 2
 kill -INT $game_pid
-for _ in $(seq 200); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
-wait $game_pid; code=$?; game_pid=
+wait_end; game_pid=
 if [ $code = 130 ] && [ ! -s "$dir/out.txt" ] && grep -q "timedemo was interrupted" "$dir/err.txt" \
    && grep -q "interrupted by SIGINT" "$dir/err.txt"; then
   echo "ok: an interrupted timedemo says so, prints no figure and exits 130"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 # SPDX-License-Identifier: MIT
-# Sounds and music replaced the way an adversary would: devices, FIFOs, links, huge, truncated
-# and random files, other audio formats, malformed WAV and module headers. Each form goes in
-# place of all five effects and of the music at once; the game runs menus, a game and Exit under
-# a short time limit and must exit 0 with the same state lines as with the real files, and
-# (where the form is sure to be damage) name each file on stderr.
+# Sounds and music damaged, or replaced the way an adversary would: devices, FIFOs, links, huge,
+# truncated and random files, other audio formats, malformed WAV and module headers. Each form
+# goes in place of all five effects and of the music at once; the game runs menus, a game and Exit
+# under a short time limit and must exit 0 with the same state lines as with the real files, write
+# nothing beside itself, and (where the form is sure to be damage) name each file on stderr.
 set -u
 bin=$(realpath "$1") src=$(realpath "$2")
 . "$(dirname "$0")/lib/common.sh"
@@ -16,31 +16,7 @@ limit=${LIMIT:-10}  # seconds per run; the real files take about one on a loaded
 sounds="souspont sblam smenu sexpl smiss"
 realwav="$src/assets/Sounds/sblam.wav" realmod="$src/assets/Musics/mainmenu.tkm"
 script="$tmp/play.txt"
-cat >"$script" <<'SCRIPT'
-seed 1
-tick 2
-state
-key DOWN
-key UP
-key START
-tick
-key START
-tick 2
-tap 16 244
-tick
-state
-tap 16 62
-tick 2
-state
-key B
-tick
-key LEFT
-tick
-state
-key UP
-key START
-tick
-SCRIPT
+write_play_script "$script"
 
 le16() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))"; }
 le32() { le16 $(($1 & 65535)); le16 $(($1 >> 16 & 65535)); }
@@ -75,6 +51,8 @@ damage() {  # form path real
   case $form in
     empty) : >"$path" ;;
     truncated) head -c $(($(stat -c %s "$real") / 2)) "$real" >"$path" ;;
+    truncated-header) head -c 30 "$real" >"$path" ;;
+    claims-huge) { head -c 40 "$real"; printf '\xf0\xff\xff\x7f'; head -c 100 /dev/urandom; } >"$path" ;;
     random) head -c 4096 /dev/urandom >"$path" ;;
     bitflipped) cp "$real" "$path" && bitflip "$path" ;;
     missing) ;;
@@ -109,17 +87,10 @@ damage() {  # form path real
   esac
 }
 
-run_game() {  # dir [as-user]
-  local dir=$1 user=${2:-}
-  local run=(env SDL_AUDIODRIVER=dummy timeout -k 2 "$limit" "$dir/oxtavel" --headless --data-dir "$dir/data" --script "$script")
-  [ -n "$user" ] && run=(setpriv --reuid="$user" --regid="$user" --clear-groups "${run[@]}")
-  (cd "$dir" && "${run[@]}" >"$dir/out.txt" 2>"$dir/err.txt")
-}
-
 # The real files first: what every damaged run must print, and no complaint at all.
 ref="$tmp/real"
 copy_game "$ref" && mkdir "$ref/data"
-run_game "$ref"
+play_copy "$ref" SDL_AUDIODRIVER=dummy
 code=$?
 if [ $code != 0 ] || [ "$(grep -c '^{' "$ref/out.txt")" != 4 ] || [ -s "$ref/err.txt" ]; then
   echo "FAIL: the real files: exit $code"; cat "$ref/err.txt"; exit 1
@@ -129,6 +100,8 @@ fi
 cases="
 empty named
 truncated named
+truncated-header named
+claims-huge named
 random named
 bitflipped may-play
 missing named
@@ -173,21 +146,24 @@ while read -r form expect; do
   done
   case $form in module-for-sound) cp "$realmod" "$dir/Musics/" ;;
     *) damage "$form" "$dir/Musics/mainmenu.tkm" "$realmod" ;; esac
-  user=""
+  as_user=""
   if [ "$form" = unreadable ] && [ "$(id -u)" = 0 ]; then
     # Root reads anything: run this one as nobody, who owns the game's folders but not the files.
-    user=$(id -u nobody 2>/dev/null) || { echo "skip: unreadable (no user nobody)"; continue; }
-    chown -R "$user" "$dir/data" "$dir/Sounds" "$dir/Musics"
+    as_user=$(id -u nobody 2>/dev/null) || { echo "skip: unreadable (no user nobody)"; continue; }
+    chown -R "$as_user" "$dir/data" "$dir/Sounds" "$dir/Musics"
     chown root "$dir"/Sounds/*.wav "$dir/Musics/mainmenu.tkm"
   fi
+  beside=$(cd "$dir" && find . -path ./data -prune -o -print | sort)
   start=$(date +%s%N)
-  run_game "$dir" "$user"
+  play_copy "$dir" SDL_AUDIODRIVER=dummy
   code=$?
   ms=$((($(date +%s%N) - start) / 1000000))
   problems=""
   [ $code = 0 ] || problems+=" exit $code$([ $code = 124 ] && echo ' (timed out)');"
   cmp -s "$ref/out.txt" "$dir/out.txt" || problems+=" state lines differ from the real files;"
   grep -q 'ERROR: \|runtime error' "$dir/err.txt" && problems+=" sanitizer report;"
+  [ "$beside" = "$(cd "$dir" && find . -path ./data -prune -o -print | grep -v '^./out.txt$\|^./err.txt$' | sort)" ] \
+    || problems+=" files written beside the game;"
   if [ "$expect" = named ]; then
     files=""
     [ "$form" = module-for-sound ] || files="Musics/mainmenu.tkm"

@@ -24,11 +24,6 @@ windows() {
   for _ in $(seq 600); do "$xwin" find PocketOxtavel >/dev/null && break; sleep 0.1; done
   "$xwin" find PocketOxtavel 2>/dev/null | wc -l
 }
-# Waits up to 20 s for a process to end; sets $code to its exit code (or "running").
-wait_end() {
-  for _ in $(seq 200); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$1" 2>/dev/null; then code=running; else wait "$1"; code=$?; fi
-}
 start() {  # log: starts a game, sets $pid
   "$bin" --scale 1 --data-dir "$tmp/data" >"$1" 2>&1 &
   pid=$!

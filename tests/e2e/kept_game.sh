@@ -25,7 +25,8 @@ main_menu='"inMenu":1,"bindingMode":0,"page":0,"item":0,'
 # --- Headless, one data folder: a one-player game with captures, ended by the end of its script.
 d="$tmp/journey"
 mkdir -p "$d"
-sed -n '3,45p' "$src/tests/replays/one_player.txt" >"$tmp/play.txt"
+# The replay's first game, up to a move that captures (its first 43 lines from its seed on).
+sed -n '/^seed /,$p' "$src/tests/replays/one_player.txt" | head -n 43 >"$tmp/play.txt"
 run "$d" "$tmp/play.txt" || { echo "FAIL: the first run failed"; cat "$d/err.txt"; fail=1; }
 last=$(tail -n 1 "$d/out.txt")
 case $last in *'"inMenu":0,'*'"count":[7,9]'*) ;; *) echo "FAIL: the first run did not end in a game with captures: $last"; fail=1 ;; esac
@@ -140,10 +141,7 @@ shows() {  # what frame...
   done
   echo "FAIL: $what:"; "$framecmp" "$tmp/live/shot.png" $scale "$@"; fail=1; return 1
 }
-"$bin" --scale $scale --seed 7 --data-dir "$d" >"$d.log" 2>&1 &
-game_pid=$!
-wait_window "$d.log"
-key() { xdotool key --window "$wid" "$@"; sleep 0.4; }
+start_game "$d.log" --scale $scale --seed 7 --data-dir "$d"
 key Return          # Play
 key Down Return     # 2 players
 shows "the two-player game does not start" "$tmp"/ref/start*.png

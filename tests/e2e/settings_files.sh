@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 # SPDX-License-Identifier: MIT
-# The settings files as an ordinary player's game meets them: read-only, linked, planted, dangling,
-# someone else's, in a read-only folder, a FIFO in place of a file, a data folder not made yet.
+# The settings files as an ordinary player's game meets them where permissions matter: read-only,
+# someone else's, in a read-only folder, a data folder not made yet (links, planted temporaries
+# and things that are not regular files are the settings unit test's, which meets them alike as
+# any user).
 # Each case lays out a data folder, runs the real game headless to its Exit entry as a user who is
 # not root, and checks what the folder holds afterwards and what was said on stderr. Then the
 # window's own file, window.dat, met the same ways by the windowed game under Xvfb.
@@ -49,7 +51,7 @@ others_fresh() {  # every file but the named one saved
 said() { grep -q -- "$1" "$err" || { echo "  stderr lacks '$1':"; sed 's/^/    /' "$err"; return 1; }; }
 no_temporaries() {
   local left
-  left=$(find "$tmp/case" -name '*.dat.*' ! -name 'record.dat.tmp')
+  left=$(find "$tmp/case" -name '*.dat.*')
   [ -z "$left" ] || { echo "  left behind: $left"; return 1; }
 }
 
@@ -58,25 +60,8 @@ check_empty() { say_fresh $files && [ ! -s "$err" ]; }
 
 lay_readonly_file() { printf 1 >"$data/record.dat"; chmod 444 "$data/record.dat"; }
 check_readonly_file() {
-  [ "$(cat "$data/record.dat")" = 1 ] && others_fresh record.dat && said "record.dat not saved: it is read-only"
-}
-
-lay_symlink() { printf 1 >"$outside/mine.dat"; ln -s "$outside/mine.dat" "$data/record.dat"; }
-check_symlink() {
-  [ -L "$data/record.dat" ] && [ "$(cat "$outside/mine.dat")" = 00001 ] && others_fresh record.dat \
-    && [ "$(ls "$outside")" = mine.dat ] && [ ! -s "$err" ]
-}
-
-lay_planted_tmp() { printf keep >"$outside/victim"; ln -s "$outside/victim" "$data/record.dat.tmp"; }
-check_planted_tmp() {
-  [ "$(cat "$outside/victim")" = keep ] && [ -L "$data/record.dat.tmp" ] && [ ! -L "$data/record.dat" ] \
-    && say_fresh $files
-}
-
-lay_dangling() { ln -s "$outside/made.dat" "$data/record.dat"; }
-check_dangling() {
-  [ ! -e "$outside/made.dat" ] && [ -L "$data/record.dat" ] && others_fresh record.dat \
-    && said "record.dat not saved: it is a link to a file that does not exist"
+  [ "$(cat "$data/record.dat")" = 1 ] && [ "$(stat -c %a "$data/record.dat")" = 444 ] && others_fresh record.dat \
+    && said "record.dat not saved: it is read-only"
 }
 
 lay_someone_elses() { printf 00002 >"$data/keys2.dat"; }
@@ -93,19 +78,13 @@ lay_readonly_folder() {
 own_readonly_folder() { chmod 555 "$data"; }
 check_readonly_folder() {
   [ "$(cat "$data/record.dat")" = 00001 ] && say_fresh sound.dat career.dat keys.dat keys2.dat \
-    && [ ! -e "$data/keys3.dat" ] && said "keys3.dat not saved: cannot make a file in"
-}
-
-lay_fifo() { mkfifo "$data/sound.dat"; }
-check_fifo() {
-  [ -p "$data/sound.dat" ] && others_fresh sound.dat && said "sound.dat not read (it is a FIFO" \
-    && said "sound.dat not saved"
+    && [ ! -e "$data/keys3.dat" ] && said "keys3.dat not saved: cannot make a file in" && [ "$(wc -l <"$err")" = 1 ]
 }
 
 lay_missing_folder() { rmdir "$data"; data="$data/made/with/parents"; }
 check_missing_folder() { say_fresh $files && [ "$(stat -c %u "$data")" = "$player_uid" ]; }
 
-cases="empty readonly_file symlink planted_tmp dangling someone_elses readonly_folder fifo missing_folder"
+cases="empty readonly_file someone_elses readonly_folder missing_folder"
 for name in $cases; do
   if [ "$name" = someone_elses ] && [ "$(id -u)" != 0 ]; then echo "skip: $name needs root to set up"; continue; fi
   rm -rf "$tmp/case"
@@ -118,7 +97,6 @@ for name in $cases; do
   (cd "$tmp/case" && as_player timeout 60 "$tmp/oxtavel" --headless --data-dir "$data" --script "$tmp/exit.txt" \
      >/dev/null 2>"$err")
   code=$?
-  chmod -R u+w "$tmp/case" 2>/dev/null
   if [ $code = 124 ]; then
     echo "FAIL: $name: the game hung"; fail=1
   elif [ $code != 0 ]; then

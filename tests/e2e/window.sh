@@ -30,9 +30,7 @@ mkdir -p "$tmp/data" "$tmp/live" "$tmp/ref"
 "$bin" --headless --data-dir "$tmp/ref" --script "$tmp/same.txt" >/dev/null 2>"$tmp/headless.log" \
   || { echo "FAIL: headless run"; cat "$tmp/headless.log"; fail=1; }
 
-"$bin" --scale $scale --seed 7 --data-dir "$tmp/data" >"$tmp/game.log" 2>&1 &
-game_pid=$!
-wait_window "$tmp/game.log"
+start_game "$tmp/game.log" --scale $scale --seed 7 --data-dir "$tmp/data"
 # Takes screenshots until one equals a headless frame (a loaded machine may draw late); the
 # last one is compared once more so a mismatch says what differed.
 shot() {
@@ -44,7 +42,6 @@ shot() {
   done
   "$framecmp" "$tmp/live/$name.png" $scale "$@" || fail=1
 }
-key() { xdotool key --window "$wid" "$@"; sleep 0.4; }
 
 # A second start on the same display finds the first, brings it forward and exits 0.
 timeout -k 2 10 "$bin" --data-dir "$tmp/data" >"$tmp/second.log" 2>&1

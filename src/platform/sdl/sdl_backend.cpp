@@ -43,8 +43,6 @@ constexpr uint32_t kFocusClickMs = 300;
 // The Alt key's virtual-key code.
 constexpr int kVkAlt = 0x12;
 
-#define SCREEN_AND_ABOUT_KEYS "  F11 or Alt+Enter: full screen    Ctrl+A: this box\n"
-
 // A key code in the desktop's words, for the About box.
 std::string KeyInWords(int vk) {
   switch (vk) {
@@ -61,7 +59,7 @@ std::string KeyInWords(int vk) {
     case 0x09: return "Tab";
     case VK_SHIFT: return "Shift";
     case VK_CONTROL: return "Ctrl";
-    case 0x12: return "Alt";
+    case kVkAlt: return "Alt";
     case VK_LWIN: return "left Super";
     case 0x5C: return "right Super";
     case 0x21: return "Page Up";
@@ -82,48 +80,77 @@ std::string KeyInWords(int vk) {
 
 }  // namespace
 
-// What the About box says: the game, then every way to play it, with the player's keys as they
-// are bound now (each on a line of its own, as the page wants). The text stays until the next call.
-const char* AboutText() {
-  static std::string text;
-  int keys[6] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_APP1, VK_ESCAPE};
-  if (BoundKeysQuery query = CurrentBoundKeysQuery()) query(keys);
+std::vector<KeyHelpSection> KeyHelp(const int bound[6]) {
   static const char* const kRoles[6] = {"Left", "Right", "Up", "Down", "Play, to lift and place a piece",
                                         "Exit, to leave the game"};
-  std::string yours;
-  for (int i = 0; i < 6; ++i) yours += std::string("  ") + kRoles[i] + ": " + KeyInWords(keys[i]) + "\n";
-  text = "PocketOxtavel version " OXTAVEL_VERSION
-         "\nA board game for two sides. Free software, no warranty.\n"
-         "\n"
-         "Keyboard\n"
-         "  Arrow keys: move the highlight, or the cursor in a game\n"
-         "  Space or Z (the handheld's A), X (B), C (C), Return\n"
-         "    (Start): choose; X leaves a game\n"
-         "  Escape: back to the main page\n"
-         SCREEN_AND_ABOUT_KEYS
-         "\n"
-         "Your keys in a game (Setting, Controls; the arrow keys\n"
-         "move in any case)\n" +
-         yours +
-         "\n"
-         "Game controller\n"
-         "  D-pad or left stick: the arrow keys\n"
-         "  Bottom face button: A, right: B, left: C; Start: Start\n"
-         "  Every other button can be bound as one of your keys\n"
-         "\n"
-         "Mouse or touch screen: the stylus\n"
-         "  Tap an entry to choose it. Press on a piece to lift it,\n"
-         "  drag it along its row or column, let go to place it.\n"
-         "\n"
-         "Setting, Controls: choose your own Left, Right, Up, Down,\n"
-         "Play and Exit keys or buttons. Ctrl and Alt count as a key\n"
-         "when let go with no other key pressed meanwhile.";
-  return text.c_str();
+  std::vector<KeyHelpRow> yours;
+  for (int i = 0; i < 6; ++i) yours.push_back({kRoles[i], KeyInWords(bound[i])});
+  return {
+      {"Keyboard",
+       {{"Arrow keys", "move the highlight, or the cursor in a game"},
+        {"Space or Z (the handheld's A), X (B), C (C), Return (Start)", "choose; X leaves a game"},
+        {"Escape", "back to the main page"},
+        {"F11 or Alt+Enter", "full screen"},
+        {"Ctrl+A", "this box"}}},
+      {"Your keys in a game (Setting, Controls; the arrow keys move in any case)", std::move(yours)},
+      {"Game controller",
+       {{"D-pad or left stick", "the arrow keys"},
+        {"Bottom face button", "A, right: B, left: C; Start: Start"},
+        {"", "Every other button can be bound as one of your keys"}}},
+      {"Mouse or touch screen: the stylus",
+       {{"", "Tap an entry to choose it. Press on a piece to lift it, drag it along its row or column, "
+             "let go to place it."}}},
+      {"Setting, Controls: choose your own Left, Right, Up, Down, Play and Exit keys or buttons. Ctrl "
+       "and Alt count as a key when let go with no other key pressed meanwhile.",
+       {}},
+  };
 }
 
 namespace {
 
+// The About box's lines are at most this wide, so that the box stays narrow on a small desktop.
+constexpr size_t kAboutWidth = 58;
+
+// `text` broken at spaces into lines of at most kAboutWidth (a longer word has one to itself), the
+// first line after `first`, the others after `indent`; each line ends with a newline.
+std::string Wrapped(const std::string& first, const std::string& indent, const std::string& text) {
+  std::string out, line = first;
+  size_t at = 0;
+  bool empty = true;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (!empty && line.size() + 1 + word.size() > kAboutWidth) {
+      out += line + "\n";
+      line = indent;
+      empty = true;
+    }
+    line += (empty ? "" : " ") + word;
+    empty = false;
+    at = end + 1;
+  }
+  return out + line + "\n";
+}
+
 }  // namespace
+
+// What the About box says: the game, then every way to play it, with the player's keys as they
+// are bound now, each on a line of its own. The text stays until the next call.
+const char* AboutText() {
+  static std::string text;
+  int keys[6] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_APP1, VK_ESCAPE};
+  if (BoundKeysQuery query = CurrentBoundKeysQuery()) query(keys);
+  text = "PocketOxtavel version " OXTAVEL_VERSION "\nA board game for two sides. Free software, no warranty.\n";
+  for (const KeyHelpSection& section : KeyHelp(keys)) {
+    text += "\n" + Wrapped("", "", section.title);
+    for (const KeyHelpRow& row : section.rows)
+      text += row.keys.empty() ? Wrapped("  ", "  ", row.does) : Wrapped("  ", "    ", row.keys + ": " + row.does);
+  }
+  text.pop_back();  // the last line ends the text
+  return text.c_str();
+}
+
 
 // The desktop key that plays each of the handheld's roles, then every other key by its own code.
 int VirtualKey(int key) {

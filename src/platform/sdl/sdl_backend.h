@@ -5,11 +5,29 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/backend.h"
 
 // The handheld's virtual-key code a desktop key (an SDL key code) arrives as; -1 for none.
 int VirtualKey(int sdlKey);
+
+// One line of the keys' help: the keys (or controller buttons) and what they do; keys "" for a line
+// that only says something.
+struct KeyHelpRow {
+  std::string keys;
+  std::string does;
+};
+// A heading of the keys' help and its lines.
+struct KeyHelpSection {
+  std::string title;
+  std::vector<KeyHelpRow> rows;
+};
+// Every way to play the game, as the About box lists it: the keyboard, the player's own keys (the
+// six bound keys in the order Left, Right, Up, Down, Play, Exit, named in the desktop's words), the
+// controller, the stylus and how to bind keys.
+std::vector<KeyHelpSection> KeyHelp(const int bound[6]);
 
 // What the About box says, with the player's keys as the game has them bound now (kept until the
 // next call).

@@ -15,6 +15,23 @@
 #   copy_game DIR [bare]  Puts the game in DIR as DIR/oxtavel, as a player's copy has it: the
 #                         executable with Sounds/ and Musics/ beside it, both empty with "bare" (for
 #                         a test that lays out files of its own). Uses $bin and $src.
+#   start_game LOG [OPTION...]
+#                         Starts the game ($bin) with the options in the background, its output to
+#                         LOG; sets $game_pid and waits for its window ($wid, see wait_window).
+#   wait_end [PID]        Waits up to 20 s for PID (the game, $game_pid, when none is given) to end
+#                         and sets $code to its exit code; one still running then is killed and
+#                         $code is "running".
+#   key KEY...            Key presses sent to the game's window $wid (xdotool), then 0.4 s for the
+#                         game to take them.
+#   write_play_script FILE
+#                         A replay script that goes through the menus into a game, lifts a piece
+#                         with a tap and taps elsewhere, leaves the game with B and chooses Exit,
+#                         with a state line at four of those steps.
+#   play_copy DIR [VAR=value...]
+#                         Runs the game copied into DIR (see copy_game) headless on the script
+#                         $script, its settings in DIR/data, with the environment given, for at
+#                         most $limit seconds (60 when unset), as the user $as_user when that is
+#                         set; state lines to DIR/out.txt, stderr to DIR/err.txt. Returns its code.
 #   serve_site DIR        Serves DIR over HTTP on 127.0.0.1 at a free port, in the background (the
 #                         cleanup stops it); sets $port, or fails when the server does not come up.
 
@@ -90,4 +107,66 @@ serve_site() {  # dir
     sleep 0.1
   done
   [ -n "$port" ] || { echo "FAIL: the server did not start"; cat "$tmp/server.log"; exit 1; }
+}
+
+start_game() {  # log options...
+  local log=$1
+  shift
+  "$bin" "$@" >"$log" 2>&1 &
+  game_pid=$!
+  wait_window "$log"
+}
+
+wait_end() {  # [pid]
+  local pid=${1:-$game_pid}
+  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    code=running
+  else
+    wait "$pid"
+    code=$?
+  fi
+}
+
+key() {
+  xdotool key --window "$wid" "$@"
+  sleep 0.4
+}
+
+write_play_script() {  # file
+  cat >"$1" <<'SCRIPT'
+seed 1
+tick 2
+state
+key DOWN
+key UP
+key START
+tick
+key START
+tick 2
+tap 16 244
+tick
+state
+tap 16 62
+tick 2
+state
+key B
+tick
+key LEFT
+tick
+state
+key UP
+key START
+tick
+SCRIPT
+}
+
+play_copy() {  # dir [VAR=value...]
+  local dir=$1
+  shift
+  local run=(env "$@" timeout -k 2 "${limit:-60}" "$dir/oxtavel" --headless --data-dir "$dir/data" --script "$script")
+  [ -n "${as_user:-}" ] && run=(setpriv --reuid="$as_user" --regid="$as_user" --clear-groups "${run[@]}")
+  (cd "$dir" && "${run[@]}" >"$dir/out.txt" 2>"$dir/err.txt")
 }
