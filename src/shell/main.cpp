@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gfx/STGapiBuffer.h"
-#include "platform/options.h"
+#include "host/options.h"
 #include "screens/pictures.h"
 #include "shell/frames_busy.h"
 #include "shell/page_save.h"
