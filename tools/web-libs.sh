@@ -2,12 +2,14 @@
 # SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 # SPDX-License-Identifier: MIT
 # Builds SDL2, SDL2_mixer and libmodplug for WebAssembly from Debian's own source packages,
-# once, into the prefix given as $1 (reused while its stamp file is there).
+# once, into the prefix given as $1. The stamp file holds a digest of this script: the libraries
+# are reused while it matches, and built anew when the recipe below changes.
 # Needs emscripten (emcmake, emconfigure, emmake); sourced tools/deps.sh installs it.
 set -euo pipefail
 prefix=$(realpath -m "$1")
 stamp="$prefix/.built"
-[ -f "$stamp" ] && exit 0
+recipe=$(sha256sum "$0" | cut -d' ' -f1)
+[ "$(cat "$stamp" 2>/dev/null)" = "$recipe" ] && exit 0
 
 work="$prefix.work"
 rm -rf "$work" "$prefix"
@@ -44,16 +46,30 @@ for d in "$sdl_src" "$mixer_src" "$modplug_src"; do
   [ -n "$d" ] || { echo "web-libs: a source package did not unpack" >&2; exit 1; }
 done
 jobs=${WEB_JOBS:-2}
+# Small code for the page: -Oz, and no path of this machine in the objects (__FILE__ and the like).
+small="-Oz -DNDEBUG -ffile-prefix-map=$work/src=."
+
+# Only what the page uses: video (software rendering to the canvas), events, audio, timers,
+# threads' stand-ins and game controllers. No OpenGL (its JavaScript would be linked in), no
+# character-set tables (SDL's own UTF-8/16/32 conversion instead of the C library's iconv), no
+# haptics, sensors, power, locale, file system paths, HID devices, URL opening, no dummy drivers.
+sdl_off=()
+for o in SYSTEM_ICONV OPENGL OPENGLES HAPTIC HIDAPI POWER SENSOR LOCALE FILESYSTEM MISC \
+         DISKAUDIO DUMMYAUDIO DUMMYVIDEO OFFSCREEN; do
+  sdl_off+=("-DSDL_$o=OFF")
+done
 
 echo "web-libs: building SDL2 (several minutes)"
 emcmake cmake -S "$sdl_src" -B "$work/build-sdl2" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >"$work/sdl2.log" 2>&1
+  -DCMAKE_C_FLAGS_RELEASE="$small" -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF "${sdl_off[@]}" >"$work/sdl2.log" 2>&1
 cmake --build "$work/build-sdl2" -j"$jobs" >>"$work/sdl2.log" 2>&1
 cmake --install "$work/build-sdl2" >>"$work/sdl2.log" 2>&1
 
 echo "web-libs: building libmodplug"
 (cd "$modplug_src" && emconfigure ./configure --host=i686-pc-linux-gnu --build=x86_64-pc-linux-gnu \
-   --prefix="$prefix" --disable-shared --enable-static CFLAGS=-O2 CXXFLAGS=-O2 &&
+   --prefix="$prefix" --disable-shared --enable-static \
+   CFLAGS="-O2 -ffile-prefix-map=$work/src=." CXXFLAGS="-O2 -ffile-prefix-map=$work/src=." &&
  emmake make -j"$jobs" && emmake make install) >"$work/modplug.log" 2>&1
 
 echo "web-libs: building SDL2_mixer"
@@ -62,7 +78,7 @@ for f in CMD FLAC MOD_XMP MP3 MIDI OPUS VORBIS_STB VORBIS_TREMOR VORBIS_VORBIS W
   mixer_formats+=("-DSDL2MIXER_$f=OFF")
 done
 PKG_CONFIG_PATH="$prefix/lib/pkgconfig" emcmake cmake -S "$mixer_src" -B "$work/build-mixer" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="$small" -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
   -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_SAMPLES=OFF "${mixer_formats[@]}" -DSDL2MIXER_WAVE=ON \
@@ -74,5 +90,5 @@ for lib in libSDL2.a libSDL2_mixer.a libmodplug.a; do
   [ -f "$prefix/lib/$lib" ] || { echo "web-libs: $lib missing after the build (logs in $work)" >&2; exit 1; }
 done
 rm -rf "$work"
-touch "$stamp"
+echo "$recipe" >"$stamp"
 echo "web-libs: done, in $prefix"

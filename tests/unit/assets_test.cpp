@@ -111,11 +111,11 @@ TEST(Assets, GeneratorReproducesTheCommittedFilesByteForByte) {
   for (const auto& e : fs::recursive_directory_iterator(kAssets)) {
     std::string rel = fs::relative(e.path(), kAssets).string();
     std::string ext = e.path().extension().string();
-    if (e.is_regular_file() && (ext == ".bmp" || ext == ".wav" || ext == ".tkm")) {
+    if (e.is_regular_file() && (ext == ".bmp" || ext == ".wav" || ext == ".tkm" || ext == ".png")) {
       EXPECT_TRUE(seen.count(rel)) << rel << " is committed but no longer generated";
     }
   }
-  EXPECT_EQ(seen.size(), 13u + 5u + 1u);
+  EXPECT_EQ(seen.size(), 13u + 5u + 1u + 4u);
 }
 
 TEST(Assets, PicturesHaveTheirSizesAndDepths) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "glyphs.h"
+#include "png.h"
 #include "resource_ids.h"
 #include "pictures.h"
 #include "sounds.h"
@@ -48,6 +49,25 @@ bool WritePictures(const std::string& dir) {
   return ok;
 }
 
+// The page's icons, from the window icon's pixels: a favicon, the install icons of 192 and 512
+// pixels, and a maskable one whose picture keeps to the middle (the part every mask shows) on the
+// dark brown of the game's text.
+bool WriteWebIcons(const std::string& dir) {
+  bool ok = true;
+  Picture icon = IconPicture();
+  auto write = [&](const std::string& name, const Picture& p) {
+    std::string path = dir + "/Web/" + name;
+    ok &= Report(WritePng(path, p), path);
+  };
+  write("favicon-64.png", icon);
+  write("icon-192.png", ScaleUp(icon, 3));
+  write("icon-512.png", ScaleUp(icon, 8));
+  Picture maskable(512, 512, Rgb{90, 57, 33});
+  maskable.Place(ScaleUp(icon, 4), 128, 128);
+  write("icon-maskable-512.png", maskable);
+  return ok;
+}
+
 bool WriteSounds(const std::string& dir) {
   bool ok = true;
   for (const SoundEffect& s : MakeSounds()) {
@@ -68,12 +88,14 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(dir + "/Sounds", ec);
   std::filesystem::create_directories(dir + "/Musics", ec);
+  std::filesystem::create_directories(dir + "/Web", ec);
   if (ec) {
     std::fprintf(stderr, "oxtavel-assetgen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
     return 1;
   }
   bool ok = WritePictures(dir);
   ok &= WriteSounds(dir);
+  ok &= WriteWebIcons(dir);
   std::string music = dir + "/Musics/mainmenu.tkm";
   ok &= Report(WriteMenuMusic(music), music);
   return ok ? 0 : 1;
