@@ -13,10 +13,8 @@
 #include <filesystem>
 
 #include "device/backend.h"
-#include "host/options.h"
+#include "device/hooks.h"
 #include "device/profile.h"
-#include "replay/recorder.h"
-#include "host/signals.h"
 
 struct DeviceWindow {
   WNDPROC proc;
@@ -70,6 +68,10 @@ static std::string DataDirOverride;
 static StateReporter Reporter = nullptr;
 // The settings reporter installed by the shell, for the recording's head.
 static SettingsReporter Settings = nullptr;
+// The recording that hears the input, or null.
+static const InputRecorder* Recorder = nullptr;
+// Whether the desktop asked the program to end, or null.
+static QuitRequestQuery QuitRequested = nullptr;
 
 Backend* CurrentBackend() { return CurrentBackendPtr; }
 void SetBackend(Backend* backend) { CurrentBackendPtr = backend; }
@@ -77,6 +79,8 @@ void SetStateReporter(StateReporter reporter) { Reporter = reporter; }
 StateReporter CurrentStateReporter() { return Reporter; }
 void SetSettingsReporter(SettingsReporter reporter) { Settings = reporter; }
 SettingsReporter CurrentSettingsReporter() { return Settings; }
+void SetInputRecorder(const InputRecorder* recorder) { Recorder = recorder; }
+void SetQuitRequestQuery(QuitRequestQuery query) { QuitRequested = query; }
 
 // --- window ---
 
@@ -122,11 +126,11 @@ int RunAboutBox(HWND) { return CurrentBackendPtr ? CurrentBackendPtr->AboutBox()
 
 bool GetMessage(MSG* msg) {
   // The loop runs: the game has read its settings, and the recording's head can say what they are.
-  BeginRecording();
+  if (Recorder) Recorder->begin();
   for (;;) {
     // A hang-up, interrupt or terminate signal ends the program like the window's close button;
     // the handler only noted it, the window procedure saves on this thread.
-    if (TakeQuitSignal() && TheWindow.alive) PostMessage(&TheWindow, WM_DESKTOPQUIT, 0, 0);
+    if (QuitRequested && QuitRequested() && TheWindow.alive) PostMessage(&TheWindow, WM_DESKTOPQUIT, 0, 0);
     if (!Queue.empty()) {
       *msg = Queue.front();
       Queue.pop_front();
@@ -141,7 +145,7 @@ bool GetMessage(MSG* msg) {
     if (TimerPending && TimerActive) {
       TimerPending = false;
       if (StillFrames < kStillFramesBeforeSlow) ++StillFrames;
-      RecordTick(GetTickCount());
+      if (Recorder) Recorder->tick(GetTickCount());
       *msg = {&TheWindow, WM_TIMER, TimerId, 0};
       return true;
     }
@@ -183,7 +187,7 @@ bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool PostInputMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  RecordMessage(GetTickCount(), message, wParam, lParam);
+  if (Recorder) Recorder->message(GetTickCount(), message, wParam, lParam);
   return PostMessage(nullptr, message, wParam, lParam);
 }
 
@@ -231,7 +235,7 @@ uint32_t GetTickCount() { return CurrentBackendPtr ? CurrentBackendPtr->Ticks() 
 
 void Sleep(uint32_t ms) {
   // A replay's clock moves by the same amount on its own, so the recording only takes note.
-  RecordSleep(ms);
+  if (Recorder) Recorder->sleep(ms);
   if (CurrentBackendPtr)
     CurrentBackendPtr->Sleep(ms);
   else

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <set>
 
-#include "host/sound_files.h"
+#include "device/sound_files.h"
 
 // The speaker that holds the mixer open (the mixer is one per process), or null while closed.
 static hssSpeaker* ActiveSpeaker = nullptr;

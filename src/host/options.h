@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 // SPDX-License-Identifier: MIT
-// The device's command line: which back end, which profile, which data folder, which script.
+// The command line: which back end, which profile, which data folder, which script.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct DeviceOptions {
@@ -17,33 +18,20 @@ struct DeviceOptions {
   std::string script;
   std::string record;
   bool timedemo = false;
+  // The game's own About box process was asked for (see about_box.h), with this argument.
+  bool aboutBox = false;
+  std::string aboutBoxArgument;
   // The options given that a start handing over to a running game cannot apply, as "--a, --b".
   std::string named;
 };
 
 extern DeviceOptions Options;
 
-// Parses the command line into Options. Returns -1 to go on, or an exit code (0 after --help or
-// --version, 1 when they could not be written, 2 after a bad option, with one line on stderr).
-int ParseCommandLine(int argc, char** argv);
-// Sets up the device from Options: profile, back end, data folder. Returns -1 to go on, or an exit code.
-int StartDevice();
-// Ends the run: finishes the recording and the replay, closes the back end, removes a replay's
-// own settings folder. Returns 0, or 1 when an output asked for (the recording, a replay's state
-// lines, frames or figure) could not be written; each failure was said on stderr.
-int StopDevice();
-// Ends the process at once after a run: finishes the recording and the replay's outputs, removes
-// the replay's private folder and exits with `code` (1 when an output failed and `code` is 0;
-// 128 + the signal's number, said on stderr, when a quit signal ended a headless run), leaving the
-// window and the sound device for the system to free.
-[[noreturn]] void ExitDevice(int code);
-// The seed of this run: --seed, the script's, or else the tick count now; the recording keeps it.
-uint32_t SeedForRun();
-// The game's state as one line of JSON, for the replay script's `state` command.
-using StateReporter = std::string (*)();
-void SetStateReporter(StateReporter reporter);
-StateReporter CurrentStateReporter();
-// The settings as the six files would hold them now (a recording's `settings` line).
-using SettingsReporter = std::string (*)();
-void SetSettingsReporter(SettingsReporter reporter);
-SettingsReporter CurrentSettingsReporter();
+// The private option that makes the executable show the About box for the game with this id,
+// with the text it reads from its standard input (see about_box.h).
+constexpr const char* kAboutBoxOption = "--about-box";
+
+// Parses the command line into Options. Returns nothing to go on, or the exit code to end with
+// at once: 0 after --help or --version, 1 when they could not be written, 2 after a bad option
+// (with one line on stderr).
+std::optional<int> ParseCommandLine(int argc, char** argv);

@@ -12,8 +12,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "replay/keynames.h"
+#include "device/hooks.h"
 #include "host/options.h"
+#include "replay/keynames.h"
 
 // The script being written, or null.
 static FILE* Out = nullptr;
@@ -181,4 +182,10 @@ void RecordMessage(uint32_t clock, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   Flush();
+}
+
+uint32_t SeedForRun() {
+  const uint32_t seed = Options.hasSeed ? Options.seed : GetTickCount();
+  RecordSeed(seed);
+  return seed;
 }

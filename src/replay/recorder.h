@@ -13,11 +13,13 @@
 bool OpenRecording(const std::string& path, std::string* why);
 // The seed of this run, for the head.
 void RecordSeed(uint32_t seed);
+// The seed of this run: --seed, the script's, or else the tick count now; the recording keeps it.
+uint32_t SeedForRun();
 // The text of the kept game this run took up at start-up (the head's `game` line).
 void RecordKeptGame(const std::string& text);
 // Writes the head if it is not written yet: the seed, the settings as they stand now and the kept
-// game taken up, if any. The device calls it when its message loop starts, once the game has read
-// its settings.
+// game taken up, if any. The device calls it, through the InputRecorder hook main() installs, when
+// its message loop starts, once the game has read its settings.
 void BeginRecording();
 // Finishes the recording. False when any of it could not be written (said on stderr at once).
 bool StopRecording();

@@ -20,9 +20,9 @@
 #include <sstream>
 
 #include "device/device.h"
-#include "host/files.h"
+#include "device/hooks.h"
 #include "device/profile.h"
-#include "host/options.h"
+#include "host/files.h"
 #include "replay/recorder.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "audio/audio.h"
 #include "device/device.h"
-#include "host/sound_files.h"
+#include "device/sound_files.h"
 #include "screens/menu.h"
 #include "screens/screen_mode.h"
 #include "shell/input.h"

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "backends/sdl/sdl_backend.h"
+#include "host/options.h"
 
 extern char** environ;
 

@@ -7,10 +7,6 @@
 
 #include <string>
 
-// The private option that makes the executable show the About box for the game with this id,
-// with the text it reads from its standard input.
-constexpr const char* kAboutBoxOption = "--about-box";
-
 // Starts `oxtavel --about-box PID` as a child in a process group of its own, the text on its
 // standard input; -1 on failure.
 pid_t StartAboutBoxProcess(const std::string& text);

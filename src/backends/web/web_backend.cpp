@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <string>
 
-#include "device/device.h"
-#include "host/options.h"
 #include "backends/sdl/sdl_backend.h"
 #include "backends/web/page_api.h"
+#include "device/device.h"
+#include "device/hooks.h"
 
 #ifndef OXTAVEL_VERSION
 #define OXTAVEL_VERSION "dev"

@@ -6,7 +6,7 @@
 // file holds, or a module header full of random numbers, can keep them busy for good. So the
 // files are read here, once, with every length checked against the file, and the mixer only
 // ever sees bytes in memory that passed these checks.
-#include "host/sound_files.h"
+#include "device/sound_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
