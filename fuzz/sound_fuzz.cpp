@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "device/hss.h"
-#include "host/sound_files.h"
+#include "device/sound_files.h"
 
 static hssSpeaker& OpenSpeaker() {
   static hssSpeaker* speaker = [] {
