@@ -4,12 +4,6 @@
 // waits move the headless clock, `state` prints the game's state, `shot` saves the frame shown.
 #include "replay/replay.h"
 
-#include <SDL.h>
-#ifndef __EMSCRIPTEN__
-#include <SDL_image.h>
-#else
-#define IMG_GetError SDL_GetError  // as SDL_image has it; the browser build goes without
-#endif
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -19,6 +13,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "backends/sdl/png.h"
 #include "device/device.h"
 #include "device/hooks.h"
 #include "device/profile.h"
@@ -108,51 +103,6 @@ std::vector<std::string> ShotFolders(const std::string& scriptPath) {
     }
   }
   return folders;
-}
-
-// Encodes an upright RGB565 frame as a PNG in memory.
-bool EncodePng(const uint16_t* pixels, int width, int height, std::string* png) {
-#ifdef __EMSCRIPTEN__
-  // The browser build has no PNG writer: its frames are read off the page.
-  (void)pixels, (void)width, (void)height, (void)png;
-  return false;
-#else
-  if (!pixels || width <= 0 || height <= 0) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
-  if (!s) return false;
-  for (int y = 0; y < height; ++y) {
-    auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < width; ++x) {
-      uint16_t p = pixels[y * width + x];
-      // Widen each field by repeating its top bits, so white stays white.
-      row[3 * x] = static_cast<uint8_t>(((p >> 11) & 31) << 3 | ((p >> 13) & 7));
-      row[3 * x + 1] = static_cast<uint8_t>(((p >> 5) & 63) << 2 | ((p >> 9) & 3));
-      row[3 * x + 2] = static_cast<uint8_t>((p & 31) << 3 | ((p >> 2) & 7));
-    }
-  }
-  // A stream that appends to the string: the file is written by hand, so every failure is seen.
-  SDL_RWops* out = SDL_AllocRW();
-  if (!out) {
-    SDL_FreeSurface(s);
-    return false;
-  }
-  out->type = SDL_RWOPS_UNKNOWN;
-  out->hidden.unknown.data1 = png;
-  out->size = [](SDL_RWops*) -> Sint64 { return -1; };
-  out->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
-  out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
-    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
-    return count;
-  };
-  out->close = [](SDL_RWops* rw) -> int {
-    SDL_FreeRW(rw);
-    return 0;
-  };
-  const bool encoded = IMG_SavePNG_RW(s, out, 1) == 0 && !png->empty();
-  SDL_FreeSurface(s);
-  return encoded;
-#endif
 }
 
 }  // namespace
@@ -327,7 +277,7 @@ void ReplayDriver::SaveShot(const ScriptEvent& e) {
   int width = 0, height = 0;
   const uint16_t* pixels = ShownFrame(&width, &height);
   std::string png, why = "no frame has been shown";
-  if (pixels && !EncodePng(pixels, width, height, &png)) why = std::string("cannot encode it: ") + IMG_GetError();
+  if (pixels) EncodePng(pixels, width, height, &png, &why);
   // Looked at again: the folder or the file may have changed since the start.
   std::string target;
   if (!png.empty() && ShotTarget(e.text, shotFolders_, &target, &why) &&
