@@ -8,7 +8,7 @@
 
 #include "ai/search.h"
 #include "game/state.h"
-#include "platform/device.h"
+#include "device/device.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include <string>
 
 #include "gfx/STGapiBuffer.h"
-#include "platform/gx.h"
-#include "platform/profile.h"
-#include "platform/resources.h"
+#include "device/gx.h"
+#include "device/profile.h"
+#include "device/resources.h"
 #include "screens/font.h"
 #include "test_support.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "gfx/STGapiBuffer.h"
-#include "platform/resources.h"
+#include "device/resources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HBITMAP bitmap = LoadBitmapFromMemory(data, size);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/script.h"
-#include "platform/window_prefs.h"
+#include "replay/script.h"
+#include "host/window_prefs.h"
 
 static void CheckScript(const std::string& text) {
   std::vector<ScriptEvent> events;

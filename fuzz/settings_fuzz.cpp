@@ -11,7 +11,7 @@
 
 #include "audio/audio.h"
 #include "game/state.h"
-#include "platform/device.h"
+#include "device/device.h"
 #include "storage/custom_keys.h"
 #include "storage/game_file.h"
 #include "storage/settings.h"

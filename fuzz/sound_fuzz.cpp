@@ -12,8 +12,8 @@
 
 #include <unistd.h>
 
-#include "platform/hss.h"
-#include "platform/sound_files.h"
+#include "device/hss.h"
+#include "device/sound_files.h"
 
 static hssSpeaker& OpenSpeaker() {
   static hssSpeaker* speaker = [] {

@@ -4,7 +4,7 @@
 # so the executable carries its pictures the way the handheld program did.
 file(GLOB bmps "${ASSETS}/*.bmp")
 list(SORT bmps)
-set(body "// Generated at build time from assets/*.bmp; do not edit.\n#include <cstddef>\n#include <cstdint>\n#include \"platform/resources.h\"\n\n")
+set(body "// Generated at build time from assets/*.bmp; do not edit.\n#include <cstddef>\n#include <cstdint>\n#include \"device/resources.h\"\n\n")
 set(table "")
 foreach(f ${bmps})
   get_filename_component(id ${f} NAME_WE)

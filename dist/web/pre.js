@@ -3,7 +3,7 @@
 // Runs inside the game's JavaScript before start-up (linked with --pre-js): the data folder in the
 // browser's lasting storage and who may write it, saving when the page is hidden, the sound, and
 // the game's waits. Every call between the page and the game is listed in
-// src/platform/web/page_api.h.
+// src/backends/web/page_api.h.
 
 // --- the data folder ---------------------------------------------------------------------------
 // The settings live in /data; its stored copy is read in before main() runs. One tab at a time

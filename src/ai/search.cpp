@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/device.h"
+#include "device/device.h"
 
 // One board per search depth: the parent position with the candidate being scored.
 int32_t SearchBoards[5][kBoardSize][kBoardStride];

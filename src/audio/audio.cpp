@@ -3,7 +3,7 @@
 // The sound bank, the menu sound and the looped menu music.
 #include "audio/audio.h"
 
-#include "platform/device.h"
+#include "device/device.h"
 
 // Defined in this order on purpose: the speaker is built first and destroyed last, after
 // every sound and the music have released what they hold in the mixer.

@@ -3,7 +3,7 @@
 // The sound bank, the menu sound and the looped menu music.
 #pragma once
 
-#include "platform/hss.h"
+#include "device/hss.h"
 
 // The sound output; holds the effects and music volumes the settings files keep.
 extern hssSpeaker Speaker;

@@ -4,7 +4,7 @@
 #include "game/turn.h"
 
 #include "game/state.h"
-#include "platform/device.h"
+#include "device/device.h"
 
 // The Play action is pending (key, stylus down or stylus up).
 int32_t ActionRequest;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/gx.h"
-#include "platform/resources.h"
+#include "device/gx.h"
+#include "device/resources.h"
 
 // A picture in the display's 16-bit format, row after row with no padding.
 struct Image {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/gx.h"
+#include "device/gx.h"
 
 // A layout: its number (the display mode) and the logical screen every blit clips against.
 struct ScreenLayout {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/gx.h"
+#include "device/gx.h"
 
 // Spreading a pixel leaves five clear bits above each colour field, so one multiplication
 // by a weight of at most 32 scales all three fields at once.

@@ -7,8 +7,8 @@
 
 #include "audio/audio.h"
 #include "gfx/STGapiBuffer.h"
-#include "platform/device.h"
-#include "platform/gx.h"
+#include "device/device.h"
+#include "device/gx.h"
 #include "screens/pictures.h"
 #include "screens/screen_mode.h"
 #include "storage/custom_keys.h"

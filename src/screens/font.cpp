@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/resources.h"
+#include "device/resources.h"
 #include "resource_ids.h"
 
 // The font strip (bitmap 254), 1770 x 22; null until the first LoadFont, or when it failed.

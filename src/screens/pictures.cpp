@@ -4,8 +4,8 @@
 #include "screens/pictures.h"
 
 #include "gfx/layout.h"
-#include "platform/profile.h"
-#include "platform/resources.h"
+#include "device/profile.h"
+#include "device/resources.h"
 #include "resource_ids.h"
 #include "screens/font.h"
 

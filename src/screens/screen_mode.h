@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/gx.h"
+#include "device/gx.h"
 
 // 1 while the front end runs, 0 while a game runs.
 extern int32_t InMenu;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/device.h"
+#include "device/device.h"
 
 // The conversions that turn a pending tap into a key press: true, with the key, when one
 // applies (the tap is then used up).

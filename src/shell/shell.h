@@ -3,7 +3,7 @@
 // The application shell: the window, its procedure and frame loop, start-up and shutdown.
 #pragma once
 
-#include "platform/device.h"
+#include "device/device.h"
 
 // The program's window.
 extern HWND MainWindow;

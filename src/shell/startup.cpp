@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // Start-up and shutdown: the layout, the display, the splash, the pictures, font, sound and settings.
 #include "audio/audio.h"
-#include "platform/options.h"
+#include "replay/recorder.h"
 #include "resource_ids.h"
 #include "screens/binding.h"
 #include "screens/menu.h"

@@ -8,8 +8,8 @@
 
 #include "audio/audio.h"
 #include "game/state.h"
-#include "platform/device.h"
-#include "platform/files.h"
+#include "device/device.h"
+#include "host/files.h"
 #include "settings_files.h"
 #include "storage/custom_keys.h"
 

@@ -12,7 +12,7 @@
 
 #include "ai/search.h"
 #include "game/state.h"
-#include "platform/device.h"
+#include "device/device.h"
 #include "test_support.h"
 
 namespace {

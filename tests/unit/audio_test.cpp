@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "audio/audio.h"
-#include "platform/device.h"
-#include "platform/sound_files.h"
+#include "device/device.h"
+#include "device/sound_files.h"
 #include "screens/menu.h"
 #include "screens/screen_mode.h"
 #include "shell/input.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gfx/STGapiBuffer.h"
-#include "platform/profile.h"
+#include "device/profile.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "gfx/STGapiBuffer.h"
-#include "platform/profile.h"
-#include "platform/resources.h"
+#include "device/profile.h"
+#include "device/resources.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gfx/STGapiBuffer.h"
-#include "platform/profile.h"
+#include "device/profile.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/sdl/instance.h"
+#include "backends/sdl/instance.h"
 
 TEST(Instance, EveryWayOfWritingADisplayGivesOneName) {
   char host[256] = {};

@@ -14,8 +14,8 @@
 
 #include "game/state.h"
 #include "game/turn.h"
-#include "platform/device.h"
-#include "platform/script.h"
+#include "device/device.h"
+#include "replay/script.h"
 #include "screens/menu.h"
 #include "screens/screen_mode.h"
 #include "screens/tap.h"

@@ -7,9 +7,9 @@
 #include <set>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/sdl/pad.h"
-#include "platform/sdl/sdl_backend.h"
+#include "device/device.h"
+#include "backends/sdl/pad.h"
+#include "backends/sdl/sdl_backend.h"
 
 namespace {
 

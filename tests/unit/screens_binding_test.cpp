@@ -8,8 +8,8 @@
 
 #include "game/state.h"
 #include "gfx/STGapiBuffer.h"
-#include "platform/device.h"
-#include "platform/gx.h"
+#include "device/device.h"
+#include "device/gx.h"
 #include "screens/binding.h"
 #include "screens/menu.h"
 #include "screens/pictures.h"

@@ -8,7 +8,7 @@
 
 #include "game/state.h"
 #include "gfx/STGapiBuffer.h"
-#include "platform/gx.h"
+#include "device/gx.h"
 #include "screens/binding.h"
 #include "screens/font.h"
 #include "screens/menu.h"

@@ -9,14 +9,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "game/state.h"
 #include "gfx/STGapiBuffer.h"
-#include "platform/device.h"
-#include "platform/options.h"
-#include "platform/sdl/pad.h"
-#include "platform/sdl/sdl_backend.h"
+#include "backends/sdl/pad.h"
+#include "backends/sdl/sdl_backend.h"
+#include "device/device.h"
+#include "device/profile.h"
 #include "screens/binding.h"
 #include "screens/menu.h"
 #include "screens/screen_mode.h"
@@ -114,16 +115,22 @@ class SdlInput : public ::testing::Test {
     // Without a display the window never has the keyboard focus, which SDL wants for controller events.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     dir = MakeTempDir();  // empty: a first start, with Play on the handheld's A and Exit on Escape
-    Options.headless = false;
-    Options.scale = 2;
-    Options.dataDir = dir;
-    ASSERT_LT(StartDevice(), 0);
+    // The window back end as main() starts it for `--scale 2 --data-dir DIR`.
+    SelectProfile(FindProfile("240x320"));
+    SetDataDirectory(dir);
+    backend = MakeSdlBackend(2, false);
+    ASSERT_TRUE(backend);
+    SetBackend(backend.get());
     ReconstructDisplayBuffers();
     ASSERT_EQ(CreateMainWindow(), 1);
     RunTicks(5);
   }
-  void TearDown() override { StopDevice(); }
+  void TearDown() override {
+    SetBackend(nullptr);
+    backend.reset();
+  }
   std::string dir;
+  std::unique_ptr<Backend> backend;
 };
 
 TEST_F(SdlInput, ControllerAndTouchPlay) {

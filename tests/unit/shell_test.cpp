@@ -9,8 +9,8 @@
 
 #include "game/state.h"
 #include "game/turn.h"
-#include "platform/backend.h"
-#include "platform/device.h"
+#include "device/backend.h"
+#include "device/device.h"
 #include "screens/binding.h"
 #include "screens/menu.h"
 #include "screens/screen_mode.h"

@@ -3,7 +3,7 @@
 // The build links and the runtime generator matches the classic sequence.
 #include <gtest/gtest.h>
 
-#include "platform/device.h"
+#include "device/device.h"
 
 TEST(Runtime, ClassicGeneratorSequence) {
   RuntimeSeed(1);

@@ -23,7 +23,7 @@
 
 #include "audio/audio.h"
 #include "game/state.h"
-#include "platform/device.h"
+#include "device/device.h"
 #include "screens/binding.h"
 #include "screens/screen_mode.h"
 #include "shell/input.h"

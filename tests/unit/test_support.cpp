@@ -10,9 +10,9 @@
 
 #include "game/state.h"
 #include "gfx/STGapiBuffer.h"
-#include "platform/gx.h"
-#include "platform/profile.h"
-#include "platform/resources.h"
+#include "device/gx.h"
+#include "device/profile.h"
+#include "device/resources.h"
 #include "screens/pictures.h"
 #include "screens/screen_mode.h"
 

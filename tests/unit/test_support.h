@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backend.h"
+#include "device/backend.h"
 
 // Brings the emulated device up as start-up would for the named profile ("240x320", "240x240",
 // "176x220", "176-raw240", "240x320-rotated"): layout globals, buffers, open display, every

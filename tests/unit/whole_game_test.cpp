@@ -12,7 +12,7 @@
 #include "ai/search.h"
 #include "game/state.h"
 #include "game/turn.h"
-#include "platform/device.h"
+#include "device/device.h"
 #include "screens/font.h"
 #include "screens/screen_mode.h"
 #include "screens/tap.h"

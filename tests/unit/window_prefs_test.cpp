@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 // SPDX-License-Identifier: MIT
 // The window's preferences file: what it holds, damaged files, and how it is replaced.
-#include "platform/window_prefs.h"
+#include "host/window_prefs.h"
 
 #include <gtest/gtest.h>
 

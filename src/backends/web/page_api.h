@@ -1,0 +1,53 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
+// Every call between the browser page (dist/web/index.html and dist/web/pre.js) and the game, both
+// ways, listed once. The page's scripts cite this file; a call added on one side is added here.
+//
+// The page into the game: these C functions, exported from the WebAssembly module (cmake/web.cmake
+// lists them in EXPORTED_FUNCTIONS) and called as Module._name. The page calls them from its
+// event listeners, while the game waits.
+//
+// The game into the page: functions on the page's Module object, called from
+// backends/web/web_backend.cpp; each is optional and does nothing when missing.
+//   Module.oxtavelWait(ms, still)  pre.js. Resolves after `ms`, or just after the player's next
+//                                  input (a key, the mouse, a touch, the page's buttons, focus or
+//                                  visibility). `still`: the picture stands still, so a hidden
+//                                  page sleeps until it shows again or input comes.
+//   Module.oxtavelStore()          pre.js. Writes the data folder to the browser's lasting storage
+//                                  (one write at a time; a tab that does not own the storage
+//                                  leaves it alone).
+//   Module.oxtavelEnded()          pre.js. The game has ended (Exit): store, then offer another.
+//   Module.oxtavelAbout(version)   index.html. Shows the page's About box, headed by `version`.
+//   Module.oxtavelPlaying(flag)    index.html. 1 while a game is under way, 0 in the menus: the
+//                                  screen is kept awake during a game only.
+//   Module.oxtavelFullscreen()     index.html. The player's Alt+Enter: the page's full screen.
+// Between the page's two scripts (index.html sets, pre.js reads or defines):
+//   Module.muted, Module.oxtavelSoundChanged()   the mute button and what it changes;
+//   Module.oxtavelWake(now)        ends the game's wait (after the page's buttons; `now`: in
+//                                  this task, not a later one);
+//   Module.onGameEnded(), Module.onStorageLost(), Module.onStorageElsewhere()   what the page
+//                                  shows when the game has ended, when the storage fails, and
+//                                  when another tab owns it.
+// And one the sound library calls: autoResumeAudioContext(ctx), defined by pre.js, hands the
+// page the audio context, which the page resumes, suspends (hidden, muted) and resumes again.
+//
+// Test hooks: the canvas is the element with id="canvas" (the game's own 240 x 320 pixels), the
+// page's buttons carry data-key="UP" ... data-key="START", and document.body.dataset.state is
+// "ended" once the game has ended.
+#pragma once
+
+extern "C" {
+// The game's state as one line of JSON, as the replay script's `state` prints it (read it with
+// UTF8ToString); the text lives until the next call.
+const char* oxtavel_state();
+// One of the handheld's buttons on the page went down (down = 1) or up (0). The button is
+// 0 Up, 1 Down, 2 Left, 3 Right, 4 A, 5 B, 6 C, 7 Start: it arrives as the key the window's
+// keyboard plays that button with (arrows, Z, X, C, Return), so it binds on Controls like one.
+// 8 is Escape, which the phone's Back gesture sends in the menus.
+void oxtavel_button(int button, int down);
+// The page is being hidden, and may be closed or killed without another word: the game saves
+// every settings file and its game in progress, and starts the write to the lasting storage, as
+// soon as it is back on its own stack (a file write may wait for the storage there). The page
+// ends the game's wait at once after calling it (Module.oxtavelWake(true)).
+void oxtavel_hidden();
+}

@@ -1,0 +1,172 @@
+// SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
+// SPDX-License-Identifier: MIT
+// The browser build's back end: the SDL back end drawing into the page's canvas, with what a page
+// does differently. The page (dist/web/index.html with pre.js) mounts the lasting storage at the
+// data folder before main() runs; every call between it and the game is in page_api.h.
+#ifdef __EMSCRIPTEN__
+#include "backends/web/web_backend.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <string>
+
+#include "backends/sdl/sdl_backend.h"
+#include "backends/web/page_api.h"
+#include "device/device.h"
+#include "device/hooks.h"
+
+#ifndef OXTAVEL_VERSION
+#define OXTAVEL_VERSION "dev"
+#endif
+
+EM_JS(void, PageShowAbout, (const char* version), {
+  if (Module.oxtavelAbout) Module.oxtavelAbout(UTF8ToString(version));
+});
+EM_JS(void, PageGameEnded, (), {
+  if (Module.oxtavelEnded) Module.oxtavelEnded();
+});
+EM_JS(void, PageStore, (), {
+  if (Module.oxtavelStore) Module.oxtavelStore();
+});
+EM_JS(void, PagePlaying, (int playing), {
+  if (Module.oxtavelPlaying) Module.oxtavelPlaying(playing);
+});
+EM_JS(void, PageFullscreen, (), {
+  if (Module.oxtavelFullscreen) Module.oxtavelFullscreen();
+});
+
+// The game's stack is put aside while the page waits (asyncify), so the browser runs its event
+// listeners, the sound and the storage meanwhile.
+EM_ASYNC_JS(void, PageWaitForInput, (int ms, int still), {
+  if (Module.oxtavelWait) {
+    await Module.oxtavelWait(ms, still);
+  } else {
+    await new Promise(function (resolve) { setTimeout(resolve, ms); });
+  }
+});
+
+namespace {
+
+// The page's buttons as the keys the window's keyboard plays them with (see VirtualKey), and
+// Escape for the phone's Back in the menus.
+constexpr SDL_Keycode kButtonKeys[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_z,
+                                       SDLK_x,  SDLK_c,    SDLK_RETURN, SDLK_ESCAPE};
+
+// An event came out of the last wait: once the game has acted on it, the page looks whether the
+// settings changed or a game began or ended.
+bool InputSeen = false;
+// The settings' digits the page last saved (or found at start); empty before the first wait.
+std::string KeptDigits;
+bool FirstWait = true;
+int Playing = -1;
+// While the page saves everything at once, the single writes inside leave the storing to it.
+bool HoldStores = false;
+// The page was hidden: everything is saved as soon as the game is back on its own stack (a file
+// write may wait for the storage, which only the game's own stack can do).
+bool SaveRequested = false;
+
+void StoreUserData() {
+  if (!HoldStores) PageStore();
+}
+
+std::string Digits() {
+  SettingsReporter digits = CurrentSettingsReporter();
+  return digits ? digits() : std::string();
+}
+
+// Saves everything and starts one write to the lasting storage.
+void SaveAll() {
+  HoldStores = true;
+  if (PageSaveHook save = CurrentPageSaveHook()) save();
+  HoldStores = false;
+  KeptDigits = Digits();
+  PageStore();
+}
+
+// A page can be closed at any moment, so what the player has set is kept at once: after Controls,
+// after the Setting page, whenever the settings differ from the last saved (the desktop saves at
+// Exit, and its replays write just as before).
+void AfterInput() {
+  if (!KeptDigits.empty() && Digits() != KeptDigits) SaveAll();
+  StateReporter state = CurrentStateReporter();
+  if (!state) return;
+  const std::string line = state();
+  const std::string key = "\"inMenu\":";
+  const size_t at = line.find(key);
+  if (at == std::string::npos) return;
+  const int playing = line.compare(at + key.size(), 1, "0") == 0 ? 1 : 0;
+  if (playing == Playing) return;
+  Playing = playing;
+  PagePlaying(playing);
+}
+
+void ShowAbout() { PageShowAbout("PocketOxtavel version " OXTAVEL_VERSION); }
+
+// In a page SDL's own wait wakes every millisecond, each time a trip through the browser's event
+// loop, and its sleep cannot be cut short. The page's wait sleeps for the whole time and ends just
+// after the player's input instead, once SDL has queued it: a still menu wakes only for its timer,
+// and a key is taken at once. Input that came while the game ran or slept elsewhere is in the
+// queue already and goes first.
+int WaitEvent(SDL_Event* event, int ms) {
+  if (FirstWait) {
+    FirstWait = false;
+    KeptDigits = Digits();
+  }
+  if (SaveRequested) {
+    SaveRequested = false;
+    SaveAll();
+  }
+  if (SDL_PollEvent(event)) {
+    InputSeen = true;
+    return 1;
+  }
+  // The settings frame wraps a level and a lifted piece settles before the picture stands still.
+  if (InputSeen && PictureStill()) {
+    InputSeen = false;
+    AfterInput();
+  }
+  // A game controller's buttons are seen only by asking for them: with one plugged in, the game
+  // looks once a frame.
+  if (SDL_NumJoysticks() > 0) ms = std::min(ms, 16);
+  PageWaitForInput(std::max(ms, 1), PictureStill() ? 1 : 0);
+  if (SaveRequested) {
+    SaveRequested = false;
+    SaveAll();
+  }
+  if (!SDL_PollEvent(event)) return 0;
+  InputSeen = true;
+  return 1;
+}
+
+constexpr SdlPage kPage = {ShowAbout, WaitEvent, PageFullscreen};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWebBackend() {
+  SetUserDataStore(StoreUserData);
+  return MakeSdlBackend(0, false, &kPage);
+}
+
+void WebGameEnded() { PageGameEnded(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* oxtavel_state() {
+  static std::string text;
+  StateReporter reporter = CurrentStateReporter();
+  text = reporter ? reporter() : std::string("{}");
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_button(int button, int down) {
+  if (button < 0 || button >= static_cast<int>(std::size(kButtonKeys)) || !SDL_WasInit(SDL_INIT_EVENTS)) return;
+  SDL_Event ev = {};
+  ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  ev.key.timestamp = SDL_GetTicks();
+  ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  ev.key.keysym.sym = kButtonKeys[button];
+  SDL_PushEvent(&ev);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_hidden() { SaveRequested = true; }
+#endif
