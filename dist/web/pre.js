@@ -175,7 +175,9 @@ document.addEventListener('visibilitychange', oxtavelSound);
 // The game sleeps between its ticks, up to a second while the picture stays still, and the
 // player's input ends the sleep early. The game goes on from a task of its own, after the event
 // has reached every listener: SDL's listeners have queued it by then, and the game takes it.
-// Only the latest wait may be ended: a wake-up meant for an earlier one does nothing. A hidden
+// Only the latest wait may be ended: a wake-up meant for an earlier one does nothing. The wake-up
+// is a posted message, not a timer: while a touch begins the browser holds timers back (by about
+// a tenth of a second), and a button's press would wait for them. A hidden
 // page whose picture stands still sleeps until it is shown again or input comes: nothing to show,
 // nothing to do.
 var oxtavelWaitEnd = null;
@@ -192,11 +194,26 @@ Module.oxtavelWait = function (ms, still) {
     if (!(still && document.visibilityState === 'hidden')) timer = setTimeout(end, ms);
   });
 };
+var oxtavelWakeChannel = typeof MessageChannel === 'function' ? new MessageChannel() : null;
+var oxtavelWakeFor = null;
+if (oxtavelWakeChannel) {
+  oxtavelWakeChannel.port1.onmessage = function () {
+    var end = oxtavelWakeFor;
+    oxtavelWakeFor = null;
+    if (end) end();
+  };
+}
 Module.oxtavelWake = function (now) {
   var end = oxtavelWaitEnd;
-  if (end) {
-    if (now) end();
-    else setTimeout(end, 0);
+  if (!end) return;
+  if (now) {
+    end();
+  } else if (oxtavelWakeChannel) {
+    if (oxtavelWakeFor === end) return;  // already on its way
+    oxtavelWakeFor = end;
+    oxtavelWakeChannel.port2.postMessage(0);
+  } else {
+    setTimeout(end, 0);
   }
 };
 function oxtavelInput(e) {

@@ -355,6 +355,7 @@ class SdlBackend : public Backend {
   // often): the next tick is due one current period after the last one was due, so input that
   // brings the short period back finds the timer due at once.
   bool WaitForWork(bool timerActive, uint32_t period) override {
+    if (!timerActive && page_ && page_->ticked) page_->ticked();
     for (;;) {
       uint32_t now = RealClock();
       if (dirty_ && now - lastPresent_ >= presentInterval_) Present();
@@ -368,6 +369,7 @@ class SdlBackend : public Backend {
         // A late timer does not try to catch up: one message, then the period starts again.
         lastTimer_ = static_cast<int32_t>(now - due) > static_cast<int32_t>(period) ? now : due;
         clock_ = std::max(clock_ + kFramePeriodMs, now);
+        if (page_ && page_->ticked) page_->ticked();
         return true;
       }
       int32_t wait = 1000;

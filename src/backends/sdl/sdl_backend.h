@@ -49,6 +49,9 @@ struct SdlPage {
   int (*waitEvent)(SDL_Event* event, int ms);
   // The player's Alt+Enter or F11: the page's full screen.
   void (*toggleFullscreen)();
+  // The timer's message is about to be made (every key already taken went before it), or the
+  // window has no timer running: input the page held back for a tick may follow now.
+  void (*ticked)();
 };
 
 // Null, with one line on stderr, when there is no usable display. `page` is null on the desktop.

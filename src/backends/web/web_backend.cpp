@@ -10,6 +10,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
 #include <string>
 
 #include "backends/sdl/sdl_backend.h"
@@ -140,7 +142,47 @@ int WaitEvent(SDL_Event* event, int ms) {
   return 1;
 }
 
-constexpr SdlPage kPage = {ShowAbout, WaitEvent, PageFullscreen};
+// The page's buttons, in the order they were pressed and let go. The game moves a piece on its
+// timer's tick while a direction is held, as the handheld's buttons did: a button's press always
+// lasted past a tick there. A finger's tap can be shorter than a tick (and the browser may hold the
+// game's timer back while a touch begins), so a button is never let go before the game has ticked
+// once since it was pressed: its release waits here, and whatever came after it waits behind it
+// so that the order stays the same.
+struct ButtonEvent {
+  int button;
+  bool down;
+};
+std::deque<ButtonEvent> HeldBack;
+// Buttons pressed (their press given to SDL) with no tick since.
+bool PressedSinceTick[std::size(kButtonKeys)] = {};
+
+void PushButton(int button, bool down) {
+  SDL_Event ev = {};
+  ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  ev.key.timestamp = SDL_GetTicks();
+  ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  ev.key.keysym.sym = kButtonKeys[button];
+  SDL_PushEvent(&ev);
+  if (down) PressedSinceTick[button] = true;
+}
+
+// Gives SDL what may go now: presses, and releases of buttons the game has ticked with.
+void SendButtons() {
+  while (!HeldBack.empty()) {
+    const ButtonEvent e = HeldBack.front();
+    if (!e.down && PressedSinceTick[e.button]) return;
+    HeldBack.pop_front();
+    PushButton(e.button, e.down);
+  }
+}
+
+// A tick is made: every press given to SDL was taken before it.
+void Ticked() {
+  std::fill(std::begin(PressedSinceTick), std::end(PressedSinceTick), false);
+  SendButtons();
+}
+
+constexpr SdlPage kPage = {ShowAbout, WaitEvent, PageFullscreen, Ticked};
 
 }  // namespace
 
@@ -160,12 +202,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* oxtavel_state() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_button(int button, int down) {
   if (button < 0 || button >= static_cast<int>(std::size(kButtonKeys)) || !SDL_WasInit(SDL_INIT_EVENTS)) return;
-  SDL_Event ev = {};
-  ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  ev.key.timestamp = SDL_GetTicks();
-  ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  ev.key.keysym.sym = kButtonKeys[button];
-  SDL_PushEvent(&ev);
+  HeldBack.push_back({button, down != 0});
+  SendButtons();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_hidden() { SaveRequested = true; }

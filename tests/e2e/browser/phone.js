@@ -130,11 +130,27 @@ async function phaseOne() {
   for (let i = 1; i <= 4; ++i) await touch(p, 'touchMove', [{ x: from.x, y: from.y + ((to.y - from.y) * i) / 4 }]);
   await touch(p, 'touchEnd', []);
   await waitState(p, (s) => s.board[4][0] === 'B' && s.board[8][0] === '.', 'the drag places it four rows up');
-  await waitState(p, (s) => s.board[0] !== 'WWWWWWWWW' && s.lifted === 0, 'the computer answers');
+  const answered = await waitState(p, (s) => s.board[0] !== 'WWWWWWWWW' && s.lifted === 0, 'the computer answers');
+  if (answered) {
+    // A quick tap on the d-pad, shorter than the still picture's slow tick, jumps the cursor to a
+    // piece of the player's beyond it: the press has to reach a tick before its release does.
+    await sleep(600);  // the picture stands still
+    const s = await state(p);
+    const col = s.cursor[1];
+    const right = s.board.some((line) => line.slice(col + 1).includes('B'));
+    const key = right ? 'RIGHT' : 'LEFT';
+    const at = await button(p, key);
+    await touch(p, 'touchStart', [at]);
+    await sleep(40);
+    await touch(p, 'touchEnd', []);
+    await waitState(p, (st) => (right ? st.cursor[1] > col : st.cursor[1] < col),
+                    `a 40 ms tap on ${key} moves the cursor from ${JSON.stringify(s.cursor)}`, 3000);
+  }
 
   await tapButton(p, 'B');
   await waitState(p, (s) => s.inMenu === 1 && s.page === 1, 'B on the page leaves the game');
-  if ((await js(p, 'document.body.dataset.awake')) === 'no') ok('the screen may sleep in the menus');
+  // (The page hears of it once the menu's picture has settled, after the finger is lifted.)
+  if (await waitFor(async () => (await js(p, 'document.body.dataset.awake')) === 'no', 3000)) ok('the screen may sleep in the menus');
   else fail('the screen is kept awake in the menus');
   await js(p, 'history.back()');
   await waitState(p, (s) => s.inMenu === 1 && s.page === 0, "the phone's Back goes back to the main page");
