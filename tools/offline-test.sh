@@ -59,9 +59,15 @@ code=$?
 cat "$room/ctest.log"
 fail=0
 [ $code = 0 ] || { echo "FAIL: the offline build and ctest: exit $code"; fail=1; }
-# What was skipped must be exactly the desktop and browser tests.
+# What was skipped must be exactly the tests that need the hidden X server or browser: the desktop
+# and browser tests, and any other whose needs line names one of them.
 sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (Skipped)$/\1/p' "$room/ctest.log" | sort >"$room/skipped"
-ctest --test-dir "$build" -N -L '^(desktop|browser)$' | sed -n 's/^ *Test *#[0-9]*: //p' | sort >"$room/expected"
+{
+  ctest --test-dir "$build" -N -L '^(desktop|browser)$' | sed -n 's/^ *Test *#[0-9]*: //p'
+  for script in "$src"/tests/e2e/*.sh; do
+    if grep -qE '^needs .*\b(Xvfb|chromium)\b' "$script"; then echo "e2e_$(basename "$script" .sh)"; fi
+  done
+} | sort -u >"$room/expected"
 if [ -s "$room/expected" ] && cmp -s "$room/skipped" "$room/expected"; then
   echo "ok: skipped just the desktop and browser tests: $(tr '\n' ' ' <"$room/skipped")"
 else
