@@ -14,64 +14,12 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { startChromiumOnProfile } = require('./chromium.js');
+const {
+  W, H, checks, ok, fail, sleep, waitFor, openPhone, js, state, waitState,
+  touch, tapAt, game, button, tapGame, tapButton, entry,
+} = require('./phone_page.js');
 
 const [url, profile, out] = process.argv.slice(2);
-const W = 240;
-const H = 320;
-let failed = false;
-const pageLog = [];
-
-function ok(what) { console.log(`ok: ${what}`); }
-function fail(what) { console.log(`FAIL: ${what}`); failed = true; }
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function waitFor(probe, ms) {
-  const end = Date.now() + ms;
-  let last;
-  for (;;) {
-    last = await probe();
-    if (last || Date.now() > end) return last;
-    await sleep(100);
-  }
-}
-
-// A browser on the profile, its page held upright with touch, at the game's address.
-async function openPhone() {
-  const p = await startChromiumOnProfile(profile);
-  const { targetInfos } = await p.send('Target.getTargets');
-  p.targetId = targetInfos.find((t) => t.type === 'page').targetId;
-  p.session = (await p.send('Target.attachToTarget', { targetId: p.targetId, flatten: true })).sessionId;
-  const send = (method, params) => p.send(method, params, p.session);
-  p.on('Runtime.consoleAPICalled', (e) => pageLog.push(`console: ${e.args.map((a) => a.value).join(' ')}`));
-  p.on('Runtime.exceptionThrown', (e) => pageLog.push(`page error: ${e.exceptionDetails.exception?.description}`));
-  await send('Runtime.enable');
-  await send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
-  await send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  await send('Page.navigate', { url });
-  return p;
-}
-
-async function js(p, expression) {
-  const r = await p.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true }, p.session);
-  if (r.exceptionDetails) return undefined;
-  return r.result.value;
-}
-
-async function state(p) {
-  const text = await js(p, 'window.Module && Module.calledRun ? UTF8ToString(Module._oxtavel_state()) : ""');
-  return text ? JSON.parse(text) : null;
-}
-
-async function waitState(p, test, what, ms = 20000) {
-  const s = await waitFor(async () => {
-    const st = await state(p);
-    return st && test(st) ? st : null;
-  }, ms);
-  if (s) ok(what);
-  else fail(`${what} (state: ${JSON.stringify(await state(p))})`);
-  return s;
-}
 
 // The state without what a kept game leaves out: the last move's start cell and its capture marks.
 function keptPart(s) {
@@ -101,31 +49,11 @@ async function saveCanvas(p, name) {
   fs.writeFileSync(path.join(out, name), Buffer.from(png.split(',')[1], 'base64'));
 }
 
-function touch(p, type, points) {
-  return p.send('Input.dispatchTouchEvent', {
-    type, touchPoints: points.map((q) => ({ x: q.x, y: q.y, id: 1, radiusX: 4, radiusY: 4, force: 1 })),
-  }, p.session);
-}
-async function tapAt(p, q) {
-  await touch(p, 'touchStart', [q]);
-  await sleep(60);
-  await touch(p, 'touchEnd', []);
-}
-async function game(p, x, y) {
-  const box = JSON.parse(await js(p, 'JSON.stringify(document.getElementById("canvas").getBoundingClientRect())'));
-  return { x: box.x + ((x + 0.5) * box.width) / W, y: box.y + ((y + 0.5) * box.height) / H };
-}
-async function tapButton(p, key) {
-  const b = JSON.parse(await js(p, `JSON.stringify(document.querySelector('[data-key="${key}"]').getBoundingClientRect())`));
-  await tapAt(p, { x: b.x + b.width / 2, y: b.y + b.height / 2 });
-}
-const tapGame = async (p, x, y) => tapAt(p, await game(p, x, y));
-const entry = (i) => [80, 91 + 41 * i];
 
 // Into a game, a move and the computer's answer, then hidden behind another tab until game.dat is
 // in the store. Resolves to the page and the state it was hidden in, or null.
 async function playAndHide() {
-  const p = await openPhone();
+  const p = await openPhone(profile, url);
   if (!(await waitState(p, (s) => s.inMenu === 1 && s.page === 0, 'the game starts on a fresh profile', 90000))) return { p };
   await tapGame(p, ...entry(0));
   await waitState(p, (s) => s.page === 1, 'a tap on Play opens the play page');
@@ -168,7 +96,7 @@ async function playAndHide() {
 }
 
 async function resume(before) {
-  const p = await openPhone();
+  const p = await openPhone(profile, url);
   const s = await waitState(p, (st) => st.inMenu === 0 && keptPart(st) === keptPart(before),
                             'after the kill the page comes up in the same game (board, counts, side, cursor)', 90000);
   if (!s) {
@@ -211,7 +139,7 @@ async function resume(before) {
     fail(`driver: ${e.stack || e}`);
   } finally {
     if (p) await p.kill();
-    if (failed) console.log(pageLog.slice(-40).join('\n'));
-    process.exit(failed ? 1 : 0);
+    if (checks.failed) console.log(checks.pageLog.slice(-40).join('\n'));
+    process.exit(checks.failed ? 1 : 0);
   }
 })();

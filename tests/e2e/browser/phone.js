@@ -14,65 +14,12 @@
 // Usage: node --experimental-websocket phone.js URL PROFILE_DIR   (Node 20; playwright-core on
 // NODE_PATH). Exit 0 when all went well.
 'use strict';
-const { startChromiumOnProfile } = require('./chromium.js');
+const {
+  W, H, checks, ok, fail, sleep, waitFor, openPhone, js, state, waitState,
+  touch, tapAt, game, button, tapGame, tapButton, entry,
+} = require('./phone_page.js');
 
 const [url, profile] = process.argv.slice(2);
-const W = 240;
-const H = 320;
-let failed = false;
-const pageLog = [];
-
-function ok(what) { console.log(`ok: ${what}`); }
-function fail(what) { console.log(`FAIL: ${what}`); failed = true; }
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function waitFor(probe, ms) {
-  const end = Date.now() + ms;
-  let last;
-  for (;;) {
-    last = await probe();
-    if (last || Date.now() > end) return last;
-    await sleep(100);
-  }
-}
-
-// One phone: a browser on the profile, its page held upright with touch, at the game's address.
-async function openPhone() {
-  const phone = await startChromiumOnProfile(profile);
-  const { targetInfos } = await phone.send('Target.getTargets');
-  phone.targetId = targetInfos.find((t) => t.type === 'page').targetId;
-  phone.session = (await phone.send('Target.attachToTarget', { targetId: phone.targetId, flatten: true })).sessionId;
-  const send = (method, params) => phone.send(method, params, phone.session);
-  phone.on('Runtime.consoleAPICalled', (e) => pageLog.push(`console: ${e.args.map((a) => a.value).join(' ')}`));
-  phone.on('Runtime.exceptionThrown', (e) => pageLog.push(`page error: ${e.exceptionDetails.exception?.description}`));
-  await send('Runtime.enable');
-  await send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
-  await send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  await send('Page.navigate', { url });
-  return phone;
-}
-
-// Runs an expression in the page as the page's own script would, with no user gesture.
-async function js(p, expression) {
-  const r = await p.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true }, p.session);
-  if (r.exceptionDetails) return undefined;
-  return r.result.value;
-}
-
-async function state(p) {
-  const text = await js(p, 'window.Module && Module.calledRun ? UTF8ToString(Module._oxtavel_state()) : ""');
-  return text ? JSON.parse(text) : null;
-}
-
-async function waitState(p, test, what, ms = 20000) {
-  const s = await waitFor(async () => {
-    const st = await state(p);
-    return st && test(st) ? st : null;
-  }, ms);
-  if (s) ok(what);
-  else fail(`${what} (state: ${JSON.stringify(await state(p))})`);
-  return s;
-}
 
 const sound = (p) => js(p, 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
 async function expectSound(p, wanted, what) {
@@ -81,34 +28,9 @@ async function expectSound(p, wanted, what) {
   else fail(`${what}: the sound is ${await sound(p)}, not ${wanted}`);
 }
 
-// Fingers: a list of page points (CSS pixels), each with an id.
-function touch(p, type, points) {
-  return p.send('Input.dispatchTouchEvent', {
-    type, touchPoints: points.map((q) => ({ x: q.x, y: q.y, id: q.id || 1, radiusX: 4, radiusY: 4, force: 1 })),
-  }, p.session);
-}
-async function tapAt(p, q) {
-  await touch(p, 'touchStart', [q]);
-  await sleep(60);
-  await touch(p, 'touchEnd', []);
-}
-// The page point at the centre of a game pixel.
-async function game(p, x, y) {
-  const b = await js(p, 'JSON.stringify(document.getElementById("canvas").getBoundingClientRect())');
-  const box = JSON.parse(b);
-  return { x: box.x + ((x + 0.5) * box.width) / W, y: box.y + ((y + 0.5) * box.height) / H };
-}
-async function button(p, key) {
-  const b = JSON.parse(await js(p, `JSON.stringify(document.querySelector('[data-key="${key}"]').getBoundingClientRect())`));
-  return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
-}
-const tapGame = async (p, x, y) => tapAt(p, await game(p, x, y));
-const tapButton = async (p, key) => tapAt(p, await button(p, key));
-// The centre of menu entry i (the stylus bands of the tall screen).
-const entry = (i) => [80, 91 + 41 * i];
 
 async function phaseOne() {
-  const p = await openPhone();
+  const p = await openPhone(profile, url);
   if (!(await waitState(p, (s) => s.inMenu === 1 && s.page === 0, 'the game starts on a fresh profile', 90000))) return null;
   const shown = await js(p, '[...document.querySelectorAll("[data-key]")].filter((b) => b.offsetParent).length');
   if (shown === 8) ok('the eight buttons are on a touch page');
@@ -168,7 +90,7 @@ async function phaseOne() {
 }
 
 async function phaseTwo(wanted) {
-  const p = await openPhone();
+  const p = await openPhone(profile, url);
   // (The state answers from the start-up on, before the settings are read: it is watched a while.)
   const s = await waitState(p, (st) => st.inMenu === 1 && st.level === wanted,
                             `the game starts again on the same profile with the level ${wanted} set before the kill`, 90000);
@@ -219,7 +141,7 @@ async function phaseTwo(wanted) {
 }
 
 async function phaseThree(wanted, keys) {
-  const p = await openPhone();
+  const p = await openPhone(profile, url);
   await waitState(p, (st) => st.inMenu === 1 && st.level === wanted && JSON.stringify(st.keys) === JSON.stringify(keys),
                   `the level and the keys ${JSON.stringify(keys)} are kept after a kill while hidden`, 90000);
   // A second tab of the game reads the settings but leaves the storage to the first, and says so.
@@ -253,7 +175,7 @@ async function phaseThree(wanted, keys) {
     fail(`driver: ${e.stack || e}`);
   } finally {
     if (p) await p.kill();
-    if (failed) console.log(pageLog.slice(-40).join('\n'));
-    process.exit(failed ? 1 : 0);
+    if (checks.failed) console.log(checks.pageLog.slice(-40).join('\n'));
+    process.exit(checks.failed ? 1 : 0);
   }
 })();
