@@ -17,14 +17,7 @@ if [ "$(cat "$dir/.version" 2>/dev/null)" != "$version" ]; then
 fi
 . tests/e2e/lib/common.sh
 make_tmp
-python3 -u tools/web-serve.py build-web/site --port 0 >"$tmp/server.log" 2>&1 &
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's|.*http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$tmp/server.log" | head -1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the server did not start"; cat "$tmp/server.log"; exit 1; }
+serve_web_site build-web/site
 for i in $(seq "$runs"); do
   CHROME_PATH=/usr/bin/chromium "$dir/node_modules/.bin/lighthouse" "http://127.0.0.1:$port/" \
     --quiet --output=json --output-path="$tmp/run$i.json" \

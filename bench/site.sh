@@ -18,12 +18,5 @@ done
 printf '%-36s %9s        sent %9d (every file but the notice and the worker)\n' "in all" "" "$total"
 . tests/e2e/lib/common.sh
 make_tmp
-python3 -u tools/web-serve.py "$site" --port 0 >"$tmp/server.log" 2>&1 &
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's|.*http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$tmp/server.log" | head -1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the server did not start"; cat "$tmp/server.log"; exit 1; }
+serve_web_site "$site"
 NODE_PATH=build-web/node/node_modules node bench/site.js "http://127.0.0.1:$port/" "${1:-5}"

@@ -64,14 +64,7 @@ else
 fi
 
 # --- the server ---
-python3 -u "$src/tools/web-serve.py" "$site" --port 0 >"$tmp/server.log" 2>&1 &
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's|.*http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$tmp/server.log" | head -1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "FAIL: the server did not start"; cat "$tmp/server.log"; exit 1; }
+serve_web_site "$site"
 url=http://127.0.0.1:$port
 # "STATUS|TYPE|ENCODING|CACHE|ETAG" of a request; the body as sent in $tmp/body.
 ask() {  # path [accept-encoding [if-none-match]]

@@ -34,6 +34,8 @@
 #                         set; state lines to DIR/out.txt, stderr to DIR/err.txt. Returns its code.
 #   serve_site DIR        Serves DIR over HTTP on 127.0.0.1 at a free port, in the background (the
 #                         cleanup stops it); sets $port, or fails when the server does not come up.
+#   serve_web_site DIR    The same with the page's own server (tools/web-serve.py: types,
+#                         compressed copies, cache rules), as ./web serves the assembled site.
 
 . "$(dirname "${BASH_SOURCE[0]}")/needs.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
@@ -169,4 +171,15 @@ play_copy() {  # dir [VAR=value...]
   local run=(env "$@" timeout -k 2 "${limit:-60}" "$dir/oxtavel" --headless --data-dir "$dir/data" --script "$script")
   [ -n "${as_user:-}" ] && run=(setpriv --reuid="$as_user" --regid="$as_user" --clear-groups "${run[@]}")
   (cd "$dir" && "${run[@]}" >"$dir/out.txt" 2>"$dir/err.txt")
+}
+
+serve_web_site() {  # dir
+  python3 -u "$(dirname "${BASH_SOURCE[0]}")/../../../tools/web-serve.py" "$1" --port 0 >"$tmp/server.log" 2>&1 &
+  port=
+  for _ in $(seq 100); do
+    port=$(sed -n 's|.*http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$tmp/server.log" | head -1)
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+  [ -n "$port" ] || { echo "FAIL: the server did not start"; cat "$tmp/server.log"; exit 1; }
 }
