@@ -7,18 +7,11 @@ set -u
 bin=$(realpath "$1") src=$(realpath "$2")
 framecmp=${FRAMECMP:?}
 . "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/kept.sh"
 needs desktop Xvfb xdotool import
 make_tmp
 fail=0
 
-# The state line without what a kept game leaves out (the last move's start cell and its marks).
-kept_part() { sed 's/"selected":\[[^]]*\],//; s/,"marks":\[[^]]*\]//'; }
-run() {  # dir script [more options]: state lines to $dir/out.txt, stderr to $dir/err.txt
-  local dir=$1 script=$2
-  shift 2
-  (cd "$dir" && "$bin" --headless --data-dir "$dir" --script "$script" "$@" >"$dir/out.txt" 2>"$dir/err.txt")
-}
-main_menu='"inMenu":1,"bindingMode":0,"page":0,"item":0,'
 
 # --- The real window under Xvfb: a two-player game ended by SIGTERM is on the screen again at the
 # next start, the frame equal to the headless frame of the same game.

@@ -11,25 +11,7 @@ const path = require('path');
 const { launchChromium } = require('./chromium.js');
 
 const [url, out] = process.argv.slice(2);
-const W = 240;
-const H = 320;
-let failed = false;
-const pageLog = [];
-
-function ok(what) { console.log(`ok: ${what}`); }
-function fail(what) { console.log(`FAIL: ${what}`); failed = true; }
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// Polls `probe` until it answers something true, for at most `ms`; returns its last answer.
-async function waitFor(probe, ms) {
-  const end = Date.now() + ms;
-  let last;
-  for (;;) {
-    last = await probe();
-    if (last || Date.now() > end) return last;
-    await sleep(100);
-  }
-}
+const { W, H, checks, ok, fail, sleep, waitFor } = require('./phone_page.js');
 
 // The game's state, or null while the page (re)loads.
 async function state(page) {
@@ -90,8 +72,8 @@ async function run(browser) {
     viewport: { width: 390, height: 700 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
   });
   const page = await context.newPage();
-  page.on('console', (m) => pageLog.push(`console: ${m.text()}`));
-  page.on('pageerror', (e) => pageLog.push(`page error: ${e.stack || e.message}`));
+  page.on('console', (m) => checks.pageLog.push(`console: ${m.text()}`));
+  page.on('pageerror', (e) => checks.pageLog.push(`page error: ${e.stack || e.message}`));
 
   const started = Date.now();
   await page.goto(url);
@@ -173,6 +155,6 @@ async function run(browser) {
   } finally {
     await browser.close();
   }
-  if (failed) console.log(pageLog.slice(-40).join('\n'));
-  process.exit(failed ? 1 : 0);
+  if (checks.failed) console.log(checks.pageLog.slice(-40).join('\n'));
+  process.exit(checks.failed ? 1 : 0);
 })();

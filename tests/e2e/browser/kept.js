@@ -16,7 +16,7 @@ const fs = require('fs');
 const path = require('path');
 const {
   W, H, checks, ok, fail, sleep, waitFor, openPhone, js, state, waitState,
-  touch, tapAt, game, button, tapGame, tapButton, entry,
+  touch, tapAt, game, button, tapGame, tapButton, dragFourRowsUp, entry,
 } = require('./phone_page.js');
 
 const [url, profile, out] = process.argv.slice(2);
@@ -60,13 +60,7 @@ async function playAndHide() {
   await tapGame(p, ...entry(0));
   const start = await waitState(p, (s) => s.inMenu === 0 && s.mode === 0, 'a tap on "1 player" starts a game');
   if (!start) return { p };
-  const from = await game(p, 16, 244);
-  const to = await game(p, 16, 140);
-  await touch(p, 'touchStart', [from]);
-  await waitState(p, (s) => s.lifted === 1, 'a finger on a piece lifts it');
-  for (let i = 1; i <= 4; ++i) await touch(p, 'touchMove', [{ x: from.x, y: from.y + ((to.y - from.y) * i) / 4 }]);
-  await touch(p, 'touchEnd', []);
-  await waitState(p, (s) => s.board[4][0] === 'B' && s.board[8][0] === '.', 'the drag places it four rows up');
+  await dragFourRowsUp(p);
   const answered = await waitState(p, (s) => s.board[0] !== 'WWWWWWWWW' && s.lifted === 0 && s.side === start.side,
                                    'the computer answers');
   if (!answered) return { p };

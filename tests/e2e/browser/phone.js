@@ -16,7 +16,7 @@
 'use strict';
 const {
   W, H, checks, ok, fail, sleep, waitFor, openPhone, js, state, waitState,
-  touch, tapAt, game, button, tapGame, tapButton, entry,
+  touch, tapAt, game, button, tapGame, tapButton, dragFourRowsUp, entry,
 } = require('./phone_page.js');
 
 const [url, profile] = process.argv.slice(2);
@@ -45,13 +45,7 @@ async function phaseOne() {
   if ((await js(p, 'document.body.dataset.awake')) === 'yes') ok('the screen is kept awake in a game');
   else fail('the screen is not kept awake in a game');
 
-  const from = await game(p, 16, 244);
-  const to = await game(p, 16, 140);
-  await touch(p, 'touchStart', [from]);
-  await waitState(p, (s) => s.lifted === 1, 'a finger on a piece lifts it');
-  for (let i = 1; i <= 4; ++i) await touch(p, 'touchMove', [{ x: from.x, y: from.y + ((to.y - from.y) * i) / 4 }]);
-  await touch(p, 'touchEnd', []);
-  await waitState(p, (s) => s.board[4][0] === 'B' && s.board[8][0] === '.', 'the drag places it four rows up');
+  await dragFourRowsUp(p);
   const answered = await waitState(p, (s) => s.board[0] !== 'WWWWWWWWW' && s.lifted === 0, 'the computer answers');
   if (answered) {
     // A quick tap on the d-pad, shorter than the still picture's slow tick, jumps the cursor to a

@@ -85,10 +85,20 @@ async function button(p, key) {
 }
 const tapGame = async (p, x, y) => tapAt(p, await game(p, x, y));
 const tapButton = async (p, key) => tapAt(p, await button(p, key));
+// A finger drags the piece at the bottom left corner four rows up, as a player's first move.
+async function dragFourRowsUp(p) {
+  const from = await game(p, 16, 244);
+  const to = await game(p, 16, 140);
+  await touch(p, 'touchStart', [from]);
+  await waitState(p, (s) => s.lifted === 1, 'a finger on a piece lifts it');
+  for (let i = 1; i <= 4; ++i) await touch(p, 'touchMove', [{ x: from.x, y: from.y + ((to.y - from.y) * i) / 4 }]);
+  await touch(p, 'touchEnd', []);
+  await waitState(p, (s) => s.board[4][0] === 'B' && s.board[8][0] === '.', 'the drag places it four rows up');
+}
 // The centre of menu entry i (the stylus bands of the tall screen).
 const entry = (i) => [80, 91 + 41 * i];
 
 module.exports = {
   W, H, checks, ok, fail, sleep, waitFor, openPhone, js, state, waitState,
-  touch, tapAt, game, button, tapGame, tapButton, entry,
+  touch, tapAt, game, button, tapGame, tapButton, dragFourRowsUp, entry,
 };

@@ -102,9 +102,15 @@ copy_game() {  # dir [bare]
 
 serve_site() {  # dir
   python3 -u -m http.server --bind 127.0.0.1 --directory "$1" 0 >"$tmp/server.log" 2>&1 &
+  wait_port 's/.* port \([0-9][0-9]*\) .*/\1/p'
+}
+
+# Waits up to ten seconds for the server started last to say its port in $tmp/server.log (the sed
+# expression takes it out); sets $port, or fails the test.
+wait_port() {  # sed-expression
   port=
   for _ in $(seq 100); do
-    port=$(sed -n 's/.* port \([0-9][0-9]*\) .*/\1/p' "$tmp/server.log" | head -1)
+    port=$(sed -n "$1" "$tmp/server.log" | head -1)
     [ -n "$port" ] && break
     sleep 0.1
   done
@@ -175,11 +181,5 @@ play_copy() {  # dir [VAR=value...]
 
 serve_web_site() {  # dir
   python3 -u "$(dirname "${BASH_SOURCE[0]}")/../../../tools/web-serve.py" "$1" --port 0 >"$tmp/server.log" 2>&1 &
-  port=
-  for _ in $(seq 100); do
-    port=$(sed -n 's|.*http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$tmp/server.log" | head -1)
-    [ -n "$port" ] && break
-    sleep 0.1
-  done
-  [ -n "$port" ] || { echo "FAIL: the server did not start"; cat "$tmp/server.log"; exit 1; }
+  wait_port 's|.*http://127.0.0.1:\([0-9]*\)/.*|\1|p'
 }
