@@ -50,32 +50,38 @@ jobs=${WEB_JOBS:-2}
 # Small code for the page: -Oz, and no path of this machine in the objects (__FILE__ and the like).
 small="-Oz -DNDEBUG -ffile-prefix-map=$work/src=."
 
-# Only what the page uses: video (software rendering to the canvas), events, audio, timers,
-# threads' stand-ins and game controllers. No OpenGL (its JavaScript would be linked in), no
-# character-set tables (SDL's own UTF-8/16/32 conversion instead of the C library's iconv), no
-# haptics, sensors, power, locale, file system paths, HID devices, URL opening, no dummy drivers.
+# Only what the page uses: video (the canvas and its input events; the page draws the pixels
+# itself), events, audio, timers, threads' stand-ins and game controllers. No renderer, no
+# OpenGL (its JavaScript would be linked in), no character-set tables (SDL's own UTF-8/16/32
+# conversion instead of the C library's iconv), no haptics, sensors, power, locale, file system
+# paths, HID devices, URL opening, no dummy drivers. SDL's lean build also leaves out its fast
+# blitters, RLE and YUV; the palette blitters stay, which the bitmaps' conversion uses.
+sdl_small="$small -DSDL_LEAN_AND_MEAN=1 -DSDL_HAVE_BLIT_0=1 -DSDL_HAVE_BLIT_1=1"
 sdl_off=()
-for o in SYSTEM_ICONV OPENGL OPENGLES HAPTIC HIDAPI POWER SENSOR LOCALE FILESYSTEM MISC \
+for o in SYSTEM_ICONV RENDER OPENGL OPENGLES HAPTIC HIDAPI POWER SENSOR LOCALE FILESYSTEM MISC \
          DISKAUDIO DUMMYAUDIO DUMMYVIDEO OFFSCREEN; do
   sdl_off+=("-DSDL_$o=OFF")
 done
 
 echo "web-libs: building SDL2 (several minutes)"
 emcmake cmake -S "$sdl_src" -B "$work/build-sdl2" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_C_FLAGS_RELEASE="$small" -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DCMAKE_C_FLAGS_RELEASE="$sdl_small" -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF "${sdl_off[@]}" >"$work/sdl2.log" 2>&1
 cmake --build "$work/build-sdl2" -j"$jobs" >>"$work/sdl2.log" 2>&1
 cmake --install "$work/build-sdl2" >>"$work/sdl2.log" 2>&1
 
+# The game plays 31-sample modules only: the other trackers' and sequencers' loaders and the
+# module writers stay out (playback itself is the same code either way).
+modplug_flags="$small -DMODPLUG_BASIC_SUPPORT -DMODPLUG_NO_FILESAVE"
 echo "web-libs: building libmodplug"
 (cd "$modplug_src" && emconfigure ./configure --host=i686-pc-linux-gnu --build=x86_64-pc-linux-gnu \
    --prefix="$prefix" --disable-shared --enable-static \
-   CFLAGS="-O2 -ffile-prefix-map=$work/src=." CXXFLAGS="-O2 -ffile-prefix-map=$work/src=." &&
+   CFLAGS="$modplug_flags" CXXFLAGS="$modplug_flags" &&
  emmake make -j"$jobs" && emmake make install) >"$work/modplug.log" 2>&1
 
 echo "web-libs: building SDL2_mixer"
 mixer_formats=()
-for f in CMD FLAC MOD_XMP MP3 MIDI OPUS VORBIS_STB VORBIS_TREMOR VORBIS_VORBIS WAVPACK AIFF VOC MIDI_FLUIDSYNTH MIDI_TIMIDITY MIDI_NATIVE MP3_MINIMP3 MP3_MPG123 FLAC_LIBFLAC FLAC_DRFLAC; do
+for f in CMD FLAC MOD_XMP MP3 MIDI OPUS VORBIS VORBIS_STB VORBIS_TREMOR VORBIS_VORBIS WAVPACK AIFF VOC MIDI_FLUIDSYNTH MIDI_TIMIDITY MIDI_NATIVE MP3_MINIMP3 MP3_MPG123 FLAC_LIBFLAC FLAC_DRFLAC; do
   mixer_formats+=("-DSDL2MIXER_$f=OFF")
 done
 PKG_CONFIG_PATH="$prefix/lib/pkgconfig" emcmake cmake -S "$mixer_src" -B "$work/build-mixer" \

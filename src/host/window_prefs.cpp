@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 #include "device/device.h"
 #include "host/files.h"
@@ -39,9 +38,11 @@ WindowPrefs ParseWindowPrefs(const std::string& text) {
   WindowPrefs prefs;
   bool seenScale = false;
   bool seenFullscreen = false;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
     if (line.empty()) continue;
     size_t space = line.find(' ');
     if (space == std::string::npos) return {};

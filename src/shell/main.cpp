@@ -33,19 +33,40 @@
 // The back end of this run; it lives until the run ends.
 static std::unique_ptr<Backend> ActiveBackend;
 
+// The device's profile and data folder, as the command line names them.
+static void ChooseProfileAndFolder() {
+  SelectProfile(FindProfile(Options.device.c_str()));
+  if (!Options.dataDir.empty()) SetDataDirectory(Options.dataDir);
+}
+
+#ifdef __EMSCRIPTEN__
+// Sets up the page's device: profile, data folder, back end. A page has no signals, replays or
+// recordings (its command line is the page's own). Returns nothing to go on, or the exit code.
+static std::optional<int> StartDevice() {
+  ChooseProfileAndFolder();
+  ActiveBackend = MakeWebBackend();
+  if (!ActiveBackend) return 1;
+  SetBackend(ActiveBackend.get());
+  return std::nullopt;
+}
+
+// Ends the page's run: closes the back end and tells the page. Returns 0.
+static int StopDevice() {
+  SetBackend(nullptr);
+  ActiveBackend.reset();
+  WebGameEnded();
+  return 0;
+}
+#else
 // What the device tells the recording (--record): every input message, tick and sleep.
 static const InputRecorder kRecording = {BeginRecording, RecordTick, RecordMessage, RecordSleep};
 
 // Sets up the device from Options: profile, data folder, recording, back end. Returns nothing to
 // go on, or the exit code to end with.
 static std::optional<int> StartDevice() {
-#ifndef __EMSCRIPTEN__
-  // A page has no signals.
   InstallQuitSignals();
   SetQuitRequestQuery(TakeQuitSignal);
-#endif
-  SelectProfile(FindProfile(Options.device.c_str()));
-  if (!Options.dataDir.empty()) SetDataDirectory(Options.dataDir);
+  ChooseProfileAndFolder();
   ReplayScript script;
   if (Options.headless && !LoadReplayScript(Options.script, &script)) return 2;
   if (!Options.record.empty()) {
@@ -59,11 +80,7 @@ static std::optional<int> StartDevice() {
   if (Options.headless) {
     if (std::optional<int> rc = StartReplayRun(std::move(script), &ActiveBackend)) return rc;
   } else {
-#ifdef __EMSCRIPTEN__
-    ActiveBackend = MakeWebBackend();
-#else
     ActiveBackend = MakeSdlBackend(Options.scale, Options.fullscreen);
-#endif
     if (!ActiveBackend) return 1;
     // The running game keeps its own folder, window and profile: what this start asked for is lost.
     if (ActiveBackend->OtherInstanceRunning() && !Options.named.empty())
@@ -73,18 +90,6 @@ static std::optional<int> StartDevice() {
   return std::nullopt;
 }
 
-#ifdef __EMSCRIPTEN__
-// Ends the page's run: finishes the recording, closes the back end and tells the page. Returns 0,
-// or 1 when the recording could not be written (said on stderr).
-static int StopDevice() {
-  bool written = StopRecording();
-  written &= FinishReplayRun();
-  SetBackend(nullptr);
-  ActiveBackend.reset();
-  WebGameEnded();
-  return written ? 0 : 1;
-}
-#else
 // A signal's name as the shell knows it.
 static const char* SignalName(int sig) {
   switch (sig) {

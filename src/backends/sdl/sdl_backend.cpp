@@ -238,12 +238,11 @@ class SdlBackend : public Backend {
     }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (page_) {
-      // A page's canvas holds the screen's own pixels, drawn without the GPU so that the page can
-      // read them back; the page scales the canvas up.
+      // A page's canvas holds the screen's own pixels, which the page draws itself; it scales
+      // the canvas up.
       usable = {0, 0, width_, height_};
       windowScale_ = 1;
       fullscreen_ = false;
-      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
       flags = 0;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -258,6 +257,20 @@ class SdlBackend : public Backend {
       std::fprintf(stderr, "oxtavel: cannot open the window: %s\n", SDL_GetError());
       return false;
     }
+    if (!page_ && !OpenRenderer()) return false;
+    SDL_DisplayMode mode;
+    int refresh = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
+                                                                                          : kDefaultRefreshRate;
+    presentInterval_ = static_cast<uint32_t>(std::max(1, 1000 / refresh));
+    frame_.assign(static_cast<size_t>(width_) * height_, 0);
+    dirty_ = true;
+    Present();
+    Remember();
+    return true;
+  }
+
+  // The window's renderer and the screen's texture, scaled to the window in whole steps.
+  bool OpenRenderer() {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -274,14 +287,6 @@ class SdlBackend : public Backend {
       return false;
     }
     SetIcon();
-    SDL_DisplayMode mode;
-    int refresh = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
-                                                                                          : kDefaultRefreshRate;
-    presentInterval_ = static_cast<uint32_t>(std::max(1, 1000 / refresh));
-    frame_.assign(static_cast<size_t>(width_) * height_, 0);
-    dirty_ = true;
-    Present();
-    Remember();
     return true;
   }
 
@@ -541,9 +546,15 @@ class SdlBackend : public Backend {
   }
 
   void Present() {
-    if (!renderer_ || !texture_) return;
+    if (!page_ && (!renderer_ || !texture_)) return;
     if (hidden_) {
       // Nobody sees it: the frame waits in frame_ until the window shows again.
+      dirty_ = false;
+      return;
+    }
+    if (page_) {
+      page_->present(frame_.data(), width_, height_);
+      lastPresent_ = RealClock();
       dirty_ = false;
       return;
     }

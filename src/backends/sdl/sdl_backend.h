@@ -39,7 +39,7 @@ const char* AboutText();
 bool ShowAboutMessageBox(const char* text);
 
 // What a browser page does in the SDL back end's place (backends/web/ fills it in; the desktop
-// has none). The page scales the canvas itself, shows the About text, runs the game's loop from the
+// has none). The page draws and scales the canvas itself, shows the About text, runs the game's loop from the
 // browser's own (it may never block) and has no processes, signals or other instances of the game.
 struct SdlPage {
   // Shows the About box on the page; the game plays on.
@@ -53,6 +53,8 @@ struct SdlPage {
   void (*ticked)();
   // The player's input was posted to the game.
   void (*input)();
+  // Shows a frame of upright RGB565 pixels on the page's canvas.
+  void (*present)(const uint16_t* pixels, int width, int height);
 };
 
 // Null, with one line on stderr, when there is no usable display. `page` is null on the desktop.

@@ -39,6 +39,29 @@ EM_JS(void, PageFullscreen, (), {
   if (Module.oxtavelFullscreen) Module.oxtavelFullscreen();
 });
 
+// The screen's RGB565 pixels onto the canvas, each channel widened by repeating its top bits.
+EM_JS(void, PagePresent, (const uint16_t* pixels, int width, int height), {
+  var canvas = Module.canvas;
+  if (!canvas) return;
+  var ctx = Module.oxtavelContext || (Module.oxtavelContext = canvas.getContext('2d'));
+  var image = Module.oxtavelImage;
+  if (!image || image.width !== width || image.height !== height) {
+    image = Module.oxtavelImage = ctx.createImageData(width, height);
+  }
+  var out = image.data;
+  var n = width * height;
+  var from = pixels >> 1;
+  for (var i = 0, j = 0; i < n; i++, j += 4) {
+    var p = HEAPU16[from + i];
+    var r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+    out[j] = (r << 3) | (r >> 2);
+    out[j + 1] = (g << 2) | (g >> 4);
+    out[j + 2] = (b << 3) | (b >> 2);
+    out[j + 3] = 255;
+  }
+  ctx.putImageData(image, 0, 0);
+});
+
 // The page's loop runs the game's next step after `ms`, or just after the player's next input.
 EM_JS(void, PageWait, (int ms, int still), {
   if (Module.oxtavelWait) {
@@ -204,7 +227,7 @@ void Ticked() {
   SendButtons();
 }
 
-constexpr SdlPage kPage = {ShowAbout, Hold, PageFullscreen, Ticked, Input};
+constexpr SdlPage kPage = {ShowAbout, Hold, PageFullscreen, Ticked, Input, PagePresent};
 
 }  // namespace
 
