@@ -50,4 +50,9 @@ void oxtavel_button(int button, int down);
 // soon as it is back on its own stack (a file write may wait for the storage there). The page
 // ends the game's wait at once after calling it (Module.oxtavelWake(true)).
 void oxtavel_hidden();
+// The keys' help, the table the desktop's About box is made from (backends/sdl/sdl_backend.h,
+// KeyHelp), with the player's keys as bound now, as JSON (read it with UTF8ToString):
+// [{"kind": "keyboard", "title": "Keyboard", "rows": [{"keys": "Arrow keys", "does": "move ..."},
+// ...]}, ...]; a row whose keys are "" only says something. The text lives until the next call.
+const char* oxtavel_key_help();
 }
