@@ -54,15 +54,12 @@ function(oxtavel_web_page)
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     # SDL 2.26's audio calls back through dynCall.
     -sDYNCALLS=1 "-sEXPORTED_RUNTIME_METHODS=['dynCall','ccall','UTF8ToString']"
-    "-sEXPORTED_FUNCTIONS=['_main','_oxtavel_state','_oxtavel_button','_oxtavel_hidden','_oxtavel_key_help']"
+    "-sEXPORTED_FUNCTIONS=['_main','_oxtavel_state','_oxtavel_button','_oxtavel_hidden','_oxtavel_step','_oxtavel_key_help']"
     -lidbfs.js
     "SHELL:--pre-js \"${page}/pre.js\""
     "SHELL:--preload-file \"${CMAKE_SOURCE_DIR}/assets/Sounds@/Sounds\""
     "SHELL:--preload-file \"${CMAKE_SOURCE_DIR}/assets/Musics@/Musics\""
-    # The message loop blocks in GetMessage as on the desktop; asyncify lets it wait for the
-    # browser. binaryen instruments only the functions that can reach a wait, counting every
-    # indirect call as one that can (about 990 of 2,200 functions).
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536)
+    )
 
   set_target_properties(oxtavel PROPERTIES SUFFIX ".js")
   target_link_options(oxtavel PRIVATE ${link_options})

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // Runs inside the game's JavaScript before start-up (linked with --pre-js): the data folder in the
 // browser's lasting storage and who may write it, saving when the page is hidden, the sound, and
-// the game's waits. Every call between the page and the game is listed in
+// the game's loop. Every call between the page and the game is listed in
 // src/backends/web/page_api.h.
 
 // --- the data folder ---------------------------------------------------------------------------
@@ -137,8 +137,6 @@ function oxtavelHidden(e) {
   if (e.type === 'visibilitychange' && document.visibilityState !== 'hidden') return;
   if (!Module.calledRun || ABORT) return;
   Module._oxtavel_hidden();
-  // The game saves once it runs again: at once, not after a timer a hidden page may hold back.
-  Module.oxtavelWake(true);
 }
 ['visibilitychange', 'pagehide', 'freeze'].forEach(function (name) {
   document.addEventListener(name, oxtavelHidden, true);
@@ -171,28 +169,26 @@ function autoResumeAudioContext(ctx) {
 });
 document.addEventListener('visibilitychange', oxtavelSound);
 
-// --- the game's waits --------------------------------------------------------------------------
-// The game sleeps between its ticks, up to a second while the picture stays still, and the
-// player's input ends the sleep early. The game goes on from a task of its own, after the event
-// has reached every listener: SDL's listeners have queued it by then, and the game takes it.
-// Only the latest wait may be ended: a wake-up meant for an earlier one does nothing. The wake-up
-// is a posted message, not a timer: while a touch begins the browser holds timers back (by about
-// a tenth of a second), and a button's press would wait for them. A hidden
-// page whose picture stands still sleeps until it is shown again or input comes: nothing to show,
-// nothing to do.
+// --- the game's loop ----------------------------------------------------------------------------
+// The game runs a step at a time from the browser's own loop: each step handles what is ready and
+// names the time until its next tick (up to a second while the picture stays still); the player's
+// input brings the step sooner. The step runs from a task of its own, after the event has reached
+// every listener: SDL's listeners have queued it by then, and the game takes it. Only the latest
+// wait may end: a wake-up meant for an earlier one does nothing. The wake-up is a posted message,
+// not a timer: while a touch begins the browser holds timers back (by about a tenth of a second),
+// and a button's press would wait for them. A hidden page whose picture stands still sleeps until
+// it is shown again or input comes: nothing to show, nothing to do.
 var oxtavelWaitEnd = null;
 Module.oxtavelWait = function (ms, still) {
-  return new Promise(function (resolve) {
-    var timer = null;
-    var end = function () {
-      if (oxtavelWaitEnd !== end) return;
-      oxtavelWaitEnd = null;
-      if (timer !== null) clearTimeout(timer);
-      resolve();
-    };
-    oxtavelWaitEnd = end;
-    if (!(still && document.visibilityState === 'hidden')) timer = setTimeout(end, ms);
-  });
+  var timer = null;
+  var end = function () {
+    if (oxtavelWaitEnd !== end) return;
+    oxtavelWaitEnd = null;
+    if (timer !== null) clearTimeout(timer);
+    if (!ABORT) Module._oxtavel_step();
+  };
+  oxtavelWaitEnd = end;
+  if (!(still && document.visibilityState === 'hidden')) timer = setTimeout(end, ms);
 };
 var oxtavelWakeChannel = typeof MessageChannel === 'function' ? new MessageChannel() : null;
 var oxtavelWakeFor = null;

@@ -18,6 +18,16 @@ class Backend {
   // Called by GetMessage when no message waits. Either posts messages, or returns true when the
   // window timer is due now; blocks (without spinning) until one of the two happens.
   virtual bool WaitForWork(bool timerActive, uint32_t periodMs) = 0;
+  // What a look for work found, without waiting.
+  enum class Work { kNothing, kPosted, kTimer };
+  // WaitForWork without the wait, for a loop that the browser drives: posts the input that waits,
+  // or says the timer is due now; with nothing to do, *waitMs is how long until the timer or a
+  // held-back frame is (input may come sooner). A back end whose work never waits (headless) does
+  // what WaitForWork does.
+  virtual Work PollForWork(bool timerActive, uint32_t periodMs, uint32_t* waitMs) {
+    *waitMs = 0;
+    return WaitForWork(timerActive, periodMs) ? Work::kTimer : Work::kPosted;
+  }
   virtual uint32_t Ticks() = 0;
   virtual void Sleep(uint32_t ms) = 0;
   // The loading screen's one line of text.

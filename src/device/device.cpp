@@ -124,31 +124,38 @@ int RunAboutBox(HWND) { return CurrentBackendPtr ? CurrentBackendPtr->AboutBox()
 
 // --- messages ---
 
+// The message that waits already, if any: the queue first, then WM_QUIT, then the timer's.
+static Peeked TakeWaitingMessage(MSG* msg) {
+  // A hang-up, interrupt or terminate signal ends the program like the window's close button;
+  // the handler only noted it, the window procedure saves on this thread.
+  if (QuitRequested && QuitRequested() && TheWindow.alive) PostMessage(&TheWindow, WM_DESKTOPQUIT, 0, 0);
+  if (!Queue.empty()) {
+    *msg = Queue.front();
+    Queue.pop_front();
+    StillFrames = 0;
+    return Peeked::kMessage;
+  }
+  if (QuitPosted) {
+    *msg = {&TheWindow, WM_QUIT, static_cast<WPARAM>(QuitCode), 0};
+    return Peeked::kQuit;
+  }
+  // As on the handheld, the timer's message is made only when nothing else waits.
+  if (TimerPending && TimerActive) {
+    TimerPending = false;
+    if (StillFrames < kStillFramesBeforeSlow) ++StillFrames;
+    if (Recorder) Recorder->tick(GetTickCount());
+    *msg = {&TheWindow, WM_TIMER, TimerId, 0};
+    return Peeked::kMessage;
+  }
+  return Peeked::kNothing;
+}
+
 bool GetMessage(MSG* msg) {
   // The loop runs: the game has read its settings, and the recording's head can say what they are.
   if (Recorder) Recorder->begin();
   for (;;) {
-    // A hang-up, interrupt or terminate signal ends the program like the window's close button;
-    // the handler only noted it, the window procedure saves on this thread.
-    if (QuitRequested && QuitRequested() && TheWindow.alive) PostMessage(&TheWindow, WM_DESKTOPQUIT, 0, 0);
-    if (!Queue.empty()) {
-      *msg = Queue.front();
-      Queue.pop_front();
-      StillFrames = 0;
-      return true;
-    }
-    if (QuitPosted) {
-      *msg = {&TheWindow, WM_QUIT, static_cast<WPARAM>(QuitCode), 0};
-      return false;
-    }
-    // As on the handheld, the timer's message is made only when nothing else waits.
-    if (TimerPending && TimerActive) {
-      TimerPending = false;
-      if (StillFrames < kStillFramesBeforeSlow) ++StillFrames;
-      if (Recorder) Recorder->tick(GetTickCount());
-      *msg = {&TheWindow, WM_TIMER, TimerId, 0};
-      return true;
-    }
+    const Peeked got = TakeWaitingMessage(msg);
+    if (got != Peeked::kNothing) return got == Peeked::kMessage;
     if (!CurrentBackendPtr) {
       // Nothing can ever arrive without a back end.
       PostQuitMessage(0);
@@ -156,6 +163,27 @@ bool GetMessage(MSG* msg) {
     }
     if (CurrentBackendPtr->WaitForWork(TimerActive && TheWindow.alive, CurrentTimerPeriod())) TimerPending = true;
   }
+}
+
+Peeked PeekMessage(MSG* msg, uint32_t* waitMs) {
+  if (Recorder) Recorder->begin();
+  *waitMs = 0;
+  Peeked got = TakeWaitingMessage(msg);
+  if (got != Peeked::kNothing) return got;
+  if (!CurrentBackendPtr) {
+    PostQuitMessage(0);
+    return TakeWaitingMessage(msg);
+  }
+  switch (CurrentBackendPtr->PollForWork(TimerActive && TheWindow.alive, CurrentTimerPeriod(), waitMs)) {
+    case Backend::Work::kNothing:
+      return Peeked::kNothing;
+    case Backend::Work::kTimer:
+      TimerPending = true;
+      break;
+    case Backend::Work::kPosted:
+      break;
+  }
+  return TakeWaitingMessage(msg);
 }
 
 bool TranslateAccelerator(HWND window, MSG* msg) {

@@ -82,6 +82,12 @@ int RunAboutBox(HWND window);
 // --- messages ---
 // Fetches the next message, blocking while nothing is due. Returns false for WM_QUIT.
 bool GetMessage(MSG* msg);
+// What PeekMessage found.
+enum class Peeked { kMessage, kQuit, kNothing };
+// GetMessage without the wait, for a loop that the browser drives (a page's script may not block):
+// the next message, WM_QUIT, or nothing due now, with *waitMs until the timer is (input may come
+// sooner).
+Peeked PeekMessage(MSG* msg, uint32_t* waitMs);
 // The accelerator table: Ctrl+A becomes WM_COMMAND kAboutCommand, Ctrl+Q WM_COMMAND kQuitCommand.
 // True when translated.
 constexpr WPARAM kAboutCommand = 40003;

@@ -74,8 +74,8 @@ static std::optional<int> StartDevice() {
 }
 
 #ifdef __EMSCRIPTEN__
-// Ends the page's run: finishes the recording, closes the back end. Returns 0, or 1 when the
-// recording could not be written (said on stderr).
+// Ends the page's run: finishes the recording, closes the back end and tells the page. Returns 0,
+// or 1 when the recording could not be written (said on stderr).
 static int StopDevice() {
   bool written = StopRecording();
   written &= FinishReplayRun();
@@ -142,12 +142,14 @@ int main(int argc, char** argv) {
     const int16_t bound[6] = {KeyLeft, KeyRight, KeyUp, KeyDown, KeyPlay, KeyExit};
     for (int i = 0; i < 6; ++i) keys[i] = bound[i];
   });
-  const int rc = GameMain();
-  // A failed output (a recording, a replay's frame) ends the run non-zero even when the game did not.
 #ifdef __EMSCRIPTEN__
-  const int stopped = StopDevice();
-  return rc != 0 ? rc : stopped;
+  // The page's thread belongs to the browser: the game runs a step at a time from its loop.
+  int rc = 0;
+  if (!StartGame(&rc)) return rc != 0 ? rc : StopDevice();
+  RunPageLoop(StepGame, [](int) { StopDevice(); });
+  return 0;
 #else
-  ExitDevice(rc);
+  // A failed output (a recording, a replay's frame) ends the run non-zero even when the game did not.
+  ExitDevice(GameMain());
 #endif
 }

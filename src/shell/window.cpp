@@ -28,18 +28,54 @@ static bool StartFailed = false;
 // 1 while the About box is up: losing the focus to it is not the handheld's deactivation.
 static bool AboutOpen = false;
 
-int GameMain() {
-  SavedAtEnd = false;
-  if (!CreateMainWindow()) return StartFailed ? 1 : 0;
-  MSG msg;
-  while (GetMessage(&msg)) {
-    if (!TranslateAccelerator(MainWindow, &msg)) DispatchMessage(&msg);
-  }
-  // The loop also ends at the end of a replay script, where a game in progress is kept too (the
-  // settings are not saved there: a replay writes only what its game does).
+// What the message loop does with each message.
+static void HandleMessage(MSG* msg) {
+  if (!TranslateAccelerator(MainWindow, msg)) DispatchMessage(msg);
+}
+
+// After the loop. It also ends at the end of a replay script, where a game in progress is kept
+// too (the settings are not saved there: a replay writes only what its game does).
+static int EndGame(const MSG& quit) {
   if (!SavedAtEnd) KeepGameIfRunning();
   ShutDown();
-  return static_cast<int>(msg.wParam);
+  return static_cast<int>(quit.wParam);
+}
+
+bool StartGame(int* exitCode) {
+  SavedAtEnd = false;
+  if (CreateMainWindow()) return true;
+  *exitCode = StartFailed ? 1 : 0;
+  return false;
+}
+
+int GameMain() {
+  int exitCode = 0;
+  if (!StartGame(&exitCode)) return exitCode;
+  MSG msg;
+  while (GetMessage(&msg)) HandleMessage(&msg);
+  return EndGame(msg);
+}
+
+// A browser's loop must hand the page back now and then: at most this many messages a step (the
+// game's own posts could otherwise keep it busy).
+static constexpr int kMessagesPerStep = 64;
+
+bool StepGame(uint32_t* waitMs, int* exitCode) {
+  MSG msg;
+  for (int handled = 0; handled < kMessagesPerStep; ++handled) {
+    switch (PeekMessage(&msg, waitMs)) {
+      case Peeked::kNothing:
+        return true;
+      case Peeked::kQuit:
+        *exitCode = EndGame(msg);
+        return false;
+      case Peeked::kMessage:
+        HandleMessage(&msg);
+        break;
+    }
+  }
+  *waitMs = 0;
+  return true;
 }
 
 int CreateMainWindow() {

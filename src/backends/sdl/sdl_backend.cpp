@@ -205,8 +205,7 @@ namespace {
 class SdlBackend : public Backend {
  public:
   SdlBackend(int scale, bool fullscreen, const SdlPage* page)
-      : chosenScale_(scale), fullscreen_(fullscreen), page_(page),
-        waitEvent_(page ? page->waitEvent : SDL_WaitEventTimeout) {
+      : chosenScale_(scale), fullscreen_(fullscreen), page_(page) {
     // The handheld's tick count ran from when the device was switched on, so it differed from one
     // start to the next, and so did the game's seed. Start the clock somewhere new each time too.
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -353,8 +352,13 @@ class SdlBackend : public Backend {
 
   uint32_t Ticks() override { return clock_; }
 
+  // A page may not block its thread: it holds the game's loop for that long instead, and the
+  // picture stays as it is meanwhile.
   void Sleep(uint32_t ms) override {
-    SDL_Delay(ms);
+    if (page_)
+      page_->hold(ms);
+    else
+      SDL_Delay(ms);
     clock_ += ms;
   }
 
@@ -363,29 +367,14 @@ class SdlBackend : public Backend {
   // often): the next tick is due one current period after the last one was due, so input that
   // brings the short period back finds the timer due at once.
   bool WaitForWork(bool timerActive, uint32_t period) override {
-    if (!timerActive && page_ && page_->ticked) page_->ticked();
+    if (!timerActive && page_) page_->ticked();
     for (;;) {
-      uint32_t now = RealClock();
-      if (dirty_ && now - lastPresent_ >= presentInterval_) Present();
-      uint32_t due = lastTimer_ + period;
-      if (timerActive && static_cast<int32_t>(now - due) >= 0) {
-        // Input that is already waiting goes before the timer, even when a frame ran long.
-        SDL_Event pending;
-        bool posted = false;
-        while (SDL_PollEvent(&pending)) posted |= Translate(pending);
-        if (posted) return false;
-        // A late timer does not try to catch up: one message, then the period starts again.
-        lastTimer_ = static_cast<int32_t>(now - due) > static_cast<int32_t>(period) ? now : due;
-        clock_ = std::max(clock_ + kFramePeriodMs, now);
-        if (page_ && page_->ticked) page_->ticked();
-        return true;
-      }
-      int32_t wait = 1000;
-      if (timerActive) wait = std::min<int32_t>(wait, static_cast<int32_t>(due - now));
-      if (dirty_) wait = std::min<int32_t>(wait, static_cast<int32_t>(lastPresent_ + presentInterval_ - now));
+      uint32_t wait = 0;
+      const Work timed = TimerWork(timerActive, period, &wait);
+      if (timed != Work::kNothing) return timed == Work::kTimer;
       SDL_Event ev;
       bool posted = false;
-      if (waitEvent_(&ev, std::max<int32_t>(wait, 1))) {
+      if (SDL_WaitEventTimeout(&ev, static_cast<int>(wait))) {
         posted |= Translate(ev);
         while (SDL_PollEvent(&ev)) posted |= Translate(ev);
       }
@@ -395,13 +384,51 @@ class SdlBackend : public Backend {
     }
   }
 
+  // The same for the page, whose browser does the waiting between two calls.
+  Work PollForWork(bool timerActive, uint32_t period, uint32_t* waitMs) override {
+    if (!timerActive && page_) page_->ticked();
+    const Work timed = TimerWork(timerActive, period, waitMs);
+    if (timed != Work::kNothing) return timed;
+    SDL_Event ev;
+    bool posted = false;
+    while (SDL_PollEvent(&ev)) posted |= Translate(ev);
+    return posted ? Work::kPosted : Work::kNothing;
+  }
+
  private:
+  // The clock's side of a wait: shows a held-back frame that may go now; when the timer is due,
+  // posts the input that waits (which goes first) or makes the tick. Otherwise *waitMs is how long
+  // until the tick or the held-back frame is.
+  Work TimerWork(bool timerActive, uint32_t period, uint32_t* waitMs) {
+    const uint32_t now = RealClock();
+    if (dirty_ && now - lastPresent_ >= presentInterval_) Present();
+    const uint32_t due = lastTimer_ + period;
+    if (timerActive && static_cast<int32_t>(now - due) >= 0) {
+      // Input that is already waiting goes before the timer, even when a frame ran long.
+      SDL_Event pending;
+      bool posted = false;
+      while (SDL_PollEvent(&pending)) posted |= Translate(pending);
+      if (posted) return Work::kPosted;
+      // A late timer does not try to catch up: one message, then the period starts again.
+      lastTimer_ = static_cast<int32_t>(now - due) > static_cast<int32_t>(period) ? now : due;
+      clock_ = std::max(clock_ + kFramePeriodMs, now);
+      if (page_) page_->ticked();
+      return Work::kTimer;
+    }
+    int32_t wait = 1000;
+    if (timerActive) wait = std::min<int32_t>(wait, static_cast<int32_t>(due - now));
+    if (dirty_) wait = std::min<int32_t>(wait, static_cast<int32_t>(lastPresent_ + presentInterval_ - now));
+    *waitMs = static_cast<uint32_t>(std::max<int32_t>(wait, 1));
+    return Work::kNothing;
+  }
+
   uint32_t RealClock() const { return clockBase_ + SDL_GetTicks(); }
 
   void Post(UINT message, WPARAM w, LPARAM l) {
     // The message carries the time it arrived, for the game and for the recording.
     clock_ = std::max(clock_, RealClock());
     PostInputMessage(message, w, l);
+    if (page_) page_->input();
   }
 
   // The stylus position in the handheld's screen pixels, kept on the screen. With a logical
@@ -700,7 +727,6 @@ class SdlBackend : public Backend {
   bool fullscreen_;
   // The browser page the canvas lies in; null for a desktop window.
   const SdlPage* page_;
-  int (*waitEvent_)(SDL_Event* event, int ms);
   bool hidden_ = false;
   std::string prefsPath_;
   WindowPrefs remembered_;

@@ -4,6 +4,7 @@
 // keyboard, controllers, and mouse and touch as the stylus.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,21 +42,21 @@ const char* AboutText();
 // work). False, with one line on stderr, when it cannot be shown.
 bool ShowAboutMessageBox(const char* text);
 
-union SDL_Event;
-
 // What a browser page does in the SDL back end's place (backends/web/ fills it in; the desktop
-// has none). The page scales the canvas itself, shows the About text, waits for its own input and
-// has no processes, signals or other instances of the game.
+// has none). The page scales the canvas itself, shows the About text, runs the game's loop from the
+// browser's own (it may never block) and has no processes, signals or other instances of the game.
 struct SdlPage {
   // Shows the About box on the page; the game plays on.
   void (*showAbout)();
-  // Waits up to `ms` for an event, as SDL_WaitEventTimeout does (1: `event` holds one).
-  int (*waitEvent)(SDL_Event* event, int ms);
+  // The game sleeps for `ms`: the page's loop hands it no message until then.
+  void (*hold)(uint32_t ms);
   // The player's Alt+Enter or F11: the page's full screen.
   void (*toggleFullscreen)();
   // The timer's message is about to be made (every key already taken went before it), or the
   // window has no timer running: input the page held back for a tick may follow now.
   void (*ticked)();
+  // The player's input was posted to the game.
+  void (*input)();
 };
 
 // Null, with one line on stderr, when there is no usable display. `page` is null on the desktop.

@@ -5,14 +5,15 @@
 //
 // The page into the game: these C functions, exported from the WebAssembly module (cmake/web.cmake
 // lists them in EXPORTED_FUNCTIONS) and called as Module._name. The page calls them from its
-// event listeners, while the game waits.
+// event listeners and timers, between two of the game's steps.
 //
 // The game into the page: functions on the page's Module object, called from
 // backends/web/web_backend.cpp; each is optional and does nothing when missing.
-//   Module.oxtavelWait(ms, still)  pre.js. Resolves after `ms`, or just after the player's next
-//                                  input (a key, the mouse, a touch, the page's buttons, focus or
-//                                  visibility). `still`: the picture stands still, so a hidden
-//                                  page sleeps until it shows again or input comes.
+//   Module.oxtavelWait(ms, still)  pre.js. Calls oxtavel_step after `ms`, or just after the
+//                                  player's next input (a key, the mouse, a touch, the page's
+//                                  buttons, focus or visibility), whichever comes first; a later
+//                                  call replaces an earlier one. `still`: the picture stands
+//                                  still, so a hidden page waits until it shows again or input comes.
 //   Module.oxtavelStore()          pre.js. Writes the data folder to the browser's lasting storage
 //                                  (one write at a time; a tab that does not own the storage
 //                                  leaves it alone).
@@ -46,10 +47,12 @@ const char* oxtavel_state();
 // 8 is Escape, which the phone's Back gesture sends in the menus.
 void oxtavel_button(int button, int down);
 // The page is being hidden, and may be closed or killed without another word: the game saves
-// every settings file and its game in progress, and starts the write to the lasting storage, as
-// soon as it is back on its own stack (a file write may wait for the storage there). The page
-// ends the game's wait at once after calling it (Module.oxtavelWake(true)).
+// every settings file and its game in progress at once, and starts the write to the lasting
+// storage.
 void oxtavel_hidden();
+// The game's next step (see RunPageLoop in web_backend.h): handles what is ready, then asks
+// Module.oxtavelWait for the next. Module.oxtavelWait calls it; it does nothing inside a step.
+void oxtavel_step();
 // The keys' help, the table the desktop's About box is made from (backends/sdl/sdl_backend.h,
 // KeyHelp), with the player's keys as bound now, as JSON (read it with UTF8ToString):
 // [{"kind": "keyboard", "title": "Keyboard", "rows": [{"keys": "Arrow keys", "does": "move ..."},

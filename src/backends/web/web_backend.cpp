@@ -39,13 +39,12 @@ EM_JS(void, PageFullscreen, (), {
   if (Module.oxtavelFullscreen) Module.oxtavelFullscreen();
 });
 
-// The game's stack is put aside while the page waits (asyncify), so the browser runs its event
-// listeners, the sound and the storage meanwhile.
-EM_ASYNC_JS(void, PageWaitForInput, (int ms, int still), {
+// The page's loop runs the game's next step after `ms`, or just after the player's next input.
+EM_JS(void, PageWait, (int ms, int still), {
   if (Module.oxtavelWait) {
-    await Module.oxtavelWait(ms, still);
+    Module.oxtavelWait(ms, still);
   } else {
-    await new Promise(function (resolve) { setTimeout(resolve, ms); });
+    setTimeout(function () { Module._oxtavel_step(); }, ms);
   }
 });
 
@@ -106,12 +105,36 @@ void AfterInput() {
 
 void ShowAbout() { PageShowAbout("PocketOxtavel version " OXTAVEL_VERSION); }
 
-// In a page SDL's own wait wakes every millisecond, each time a trip through the browser's event
-// loop, and its sleep cannot be cut short. The page's wait sleeps for the whole time and ends just
-// after the player's input instead, once SDL has queued it: a still menu wakes only for its timer,
-// and a key is taken at once. Input that came while the game ran or slept elsewhere is in the
-// queue already and goes first.
-int WaitEvent(SDL_Event* event, int ms) {
+// The game's loop, run by the browser's: each step handles what is ready, then the page waits for
+// the time the game named or for the player's input, whichever comes first. A still menu wakes
+// only for its timer, and a key is taken at once.
+bool (*StepHook)(uint32_t* waitMs, int* exitCode) = nullptr;
+void (*EndedHook)(int exitCode) = nullptr;
+// Inside a step: the page never starts a second one within it.
+bool Stepping = false;
+// The game sleeps until then (SDL's clock): nothing is handed to it before.
+bool Holding = false;
+uint32_t HoldUntil = 0;
+
+void Hold(uint32_t ms) {
+  Holding = true;
+  HoldUntil = SDL_GetTicks() + ms;
+}
+
+void Input() { InputSeen = true; }
+
+// One turn of the loop; the next is asked of the page before it returns.
+void Step() {
+  if (!StepHook || Stepping) return;
+  if (Holding) {
+    const int32_t left = static_cast<int32_t>(HoldUntil - SDL_GetTicks());
+    if (left > 0) {
+      PageWait(left, 0);
+      return;
+    }
+    Holding = false;
+  }
+  Stepping = true;
   if (FirstWait) {
     FirstWait = false;
     KeptDigits = Digits();
@@ -120,9 +143,14 @@ int WaitEvent(SDL_Event* event, int ms) {
     SaveRequested = false;
     SaveAll();
   }
-  if (SDL_PollEvent(event)) {
-    InputSeen = true;
-    return 1;
+  uint32_t wait = 0;
+  int exitCode = 0;
+  const bool running = StepHook(&wait, &exitCode);
+  Stepping = false;
+  if (!running) {
+    StepHook = nullptr;
+    EndedHook(exitCode);
+    return;
   }
   // The settings frame wraps a level and a lifted piece settles before the picture stands still.
   if (InputSeen && PictureStill()) {
@@ -131,15 +159,9 @@ int WaitEvent(SDL_Event* event, int ms) {
   }
   // A game controller's buttons are seen only by asking for them: with one plugged in, the game
   // looks once a frame.
-  if (SDL_NumJoysticks() > 0) ms = std::min(ms, 16);
-  PageWaitForInput(std::max(ms, 1), PictureStill() ? 1 : 0);
-  if (SaveRequested) {
-    SaveRequested = false;
-    SaveAll();
-  }
-  if (!SDL_PollEvent(event)) return 0;
-  InputSeen = true;
-  return 1;
+  if (SDL_NumJoysticks() > 0) wait = std::min<uint32_t>(wait, 16);
+  PageWait(Holding ? std::max<int32_t>(static_cast<int32_t>(HoldUntil - SDL_GetTicks()), 0) : static_cast<int>(wait),
+           PictureStill() ? 1 : 0);
 }
 
 // The page's buttons, in the order they were pressed and let go. The game moves a piece on its
@@ -182,7 +204,7 @@ void Ticked() {
   SendButtons();
 }
 
-constexpr SdlPage kPage = {ShowAbout, WaitEvent, PageFullscreen, Ticked};
+constexpr SdlPage kPage = {ShowAbout, Hold, PageFullscreen, Ticked, Input};
 
 }  // namespace
 
@@ -192,6 +214,14 @@ std::unique_ptr<Backend> MakeWebBackend() {
 }
 
 void WebGameEnded() { PageGameEnded(); }
+
+void RunPageLoop(bool (*step)(uint32_t* waitMs, int* exitCode), void (*ended)(int exitCode)) {
+  StepHook = step;
+  EndedHook = ended;
+  PageWait(0, 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_step() { Step(); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* oxtavel_state() {
   static std::string text;
@@ -206,7 +236,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_button(int button, int down) {
   SendButtons();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_hidden() { SaveRequested = true; }
+extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_hidden() {
+  // Nothing runs any more, or the game has said goodbye (Exit's last second) and saved already.
+  if (!StepHook || Holding) return;
+  if (Stepping) {
+    SaveRequested = true;
+    return;
+  }
+  SaveAll();
+}
 
 // A JSON string holding `text`.
 static std::string JsonString(const std::string& text) {
