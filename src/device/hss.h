@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+struct SoundClip;
+struct SoundModule;
+
 // One sound effect, decoded from a WAV file into the speaker's output format.
 class hssSound {
  public:
@@ -24,7 +27,7 @@ class hssSound {
   void* data() const;
 
  private:
-  void* chunk_ = nullptr;
+  SoundClip* clip_ = nullptr;
   bool loop_ = false;
   unsigned volume_ = 64;
 };
@@ -46,8 +49,8 @@ class hssMusic {
   void* data() const;
 
  private:
-  void* music_ = nullptr;
-  std::vector<uint8_t> bytes_;  // the file, which the mixer reads from while it plays
+  SoundModule* module_ = nullptr;
+  std::vector<uint8_t> bytes_;  // the file, which the output reads from while it plays
   bool loop_ = false;
   unsigned volume_ = 64;
 };

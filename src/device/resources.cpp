@@ -1,17 +1,21 @@
 // SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 // SPDX-License-Identifier: MIT
-// Bitmap resources: BMP files embedded in the executable, checked, decoded by SDL and rendered
-// into 24-bit blue-green-red rows.
+// Bitmap resources: BMP files embedded in the executable, checked, decoded by the back ends'
+// decoder and rendered into 24-bit blue-green-red rows.
 #include "device/resources.h"
-
-#include <SDL.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
+#include "device/bmp_decoder.h"
+
+// A decoded picture: rows of blue, green and red bytes, the top row first.
 struct DeviceBitmap {
-  SDL_Surface* surface;
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> bgr;
 };
 
 struct DeviceDib {
@@ -82,12 +86,12 @@ static bool PlausibleBmp(const unsigned char* file, size_t size) {
 HBITMAP LoadBitmapFromMemory(const void* data, size_t size) {
   if (data == nullptr || size > static_cast<size_t>(INT32_MAX)) return nullptr;
   if (!PlausibleBmp(static_cast<const unsigned char*>(data), size)) return nullptr;
-  SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-  if (stream == nullptr) return nullptr;
-  SDL_Surface* surface = SDL_LoadBMP_RW(stream, 1);
-  if (surface == nullptr) return nullptr;
-  DeviceBitmap* bitmap = new (std::nothrow) DeviceBitmap{surface};
-  if (bitmap == nullptr) SDL_FreeSurface(surface);
+  DeviceBitmap* bitmap = new (std::nothrow) DeviceBitmap;
+  if (bitmap == nullptr) return nullptr;
+  if (!DecodeBmp(data, size, &bitmap->width, &bitmap->height, &bitmap->bgr)) {
+    delete bitmap;
+    return nullptr;
+  }
   return bitmap;
 }
 
@@ -98,45 +102,34 @@ HBITMAP LoadBitmapResource(int id) {
   return nullptr;
 }
 
-void DeleteBitmap(HBITMAP bitmap) {
-  if (bitmap == nullptr) return;
-  SDL_FreeSurface(bitmap->surface);
-  delete bitmap;
-}
+void DeleteBitmap(HBITMAP bitmap) { delete bitmap; }
 
 bool GetBitmapSize(HBITMAP bitmap, int* width, int* height) {
-  if (bitmap == nullptr || bitmap->surface == nullptr) return false;
-  *width = bitmap->surface->w;
-  *height = bitmap->surface->h;
+  if (bitmap == nullptr) return false;
+  *width = bitmap->width;
+  *height = bitmap->height;
   return true;
 }
 
 HDIB RenderBitmapToDib(HBITMAP bitmap, int dibWidth, int height, unsigned char** bits) {
   *bits = nullptr;
-  if (bitmap == nullptr || bitmap->surface == nullptr) return nullptr;
+  if (bitmap == nullptr) return nullptr;
   if (dibWidth < 1 || dibWidth > kMaxSide + 3 || height < 1 || height > kMaxSide) return nullptr;
-  // SDL does the depth and palette conversion; BGR24 lays each pixel out as blue, green, red bytes.
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(bitmap->surface, SDL_PIXELFORMAT_BGR24, 0);
-  if (converted == nullptr) return nullptr;
   const size_t rowBytes = static_cast<size_t>(dibWidth) * 3;
   unsigned char* bytes = static_cast<unsigned char*>(std::calloc(rowBytes, static_cast<size_t>(height)));
   DeviceDib* dib = bytes != nullptr ? new (std::nothrow) DeviceDib{bytes} : nullptr;
-  if (dib == nullptr || SDL_LockSurface(converted) != 0) {
+  if (dib == nullptr) {
     std::free(bytes);
-    delete dib;
-    SDL_FreeSurface(converted);
     return nullptr;
   }
   // Rows go in bottom-up; columns past the bitmap's own width stay black.
-  const int rows = height < converted->h ? height : converted->h;
-  const size_t copy = static_cast<size_t>(dibWidth < converted->w ? dibWidth : converted->w) * 3;
-  const unsigned char* pixels = static_cast<const unsigned char*>(converted->pixels);
+  const int rows = height < bitmap->height ? height : bitmap->height;
+  const size_t bitmapRow = static_cast<size_t>(bitmap->width) * 3;
+  const size_t copy = static_cast<size_t>(dibWidth < bitmap->width ? dibWidth : bitmap->width) * 3;
   for (int y = 0; y < rows; ++y) {
     std::memcpy(bytes + static_cast<size_t>(height - 1 - y) * rowBytes,
-                pixels + static_cast<size_t>(y) * static_cast<size_t>(converted->pitch), copy);
+                bitmap->bgr.data() + static_cast<size_t>(y) * bitmapRow, copy);
   }
-  SDL_UnlockSurface(converted);
-  SDL_FreeSurface(converted);
   *bits = bytes;
   return dib;
 }

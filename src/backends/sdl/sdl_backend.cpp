@@ -86,24 +86,34 @@ std::vector<KeyHelpSection> KeyHelp(const int bound[6]) {
   std::vector<KeyHelpRow> yours;
   for (int i = 0; i < 6; ++i) yours.push_back({kRoles[i], KeyInWords(bound[i])});
   return {
-      {"Keyboard",
+      {"keyboard",
+       "Keyboard",
        {{"Arrow keys", "move the highlight, or the cursor in a game"},
         {"Space or Z (the handheld's A), X (B), C (C), Return (Start)", "choose; X leaves a game"},
         {"Escape", "back to the main page"},
         {"F11 or Alt+Enter", "full screen"},
-        {"Ctrl+A", "this box"}}},
-      {"Your keys in a game (Setting, Controls; the arrow keys move in any case)", std::move(yours)},
-      {"Game controller",
+        {"Ctrl+A", "the About box, with all the keys"}}},
+      {"yours", "Your keys in a game (Setting, Controls; the arrow keys move in any case)", std::move(yours)},
+      {"controller",
+       "Game controller",
        {{"D-pad or left stick", "the arrow keys"},
         {"Bottom face button", "A, right: B, left: C; Start: Start"},
         {"", "Every other button can be bound as one of your keys"}}},
-      {"Mouse or touch screen: the stylus",
+      {"stylus",
+       "Mouse or touch screen: the stylus",
        {{"", "Tap an entry to choose it. Press on a piece to lift it, drag it along its row or column, "
              "let go to place it."}}},
-      {"Setting, Controls: choose your own Left, Right, Up, Down, Play and Exit keys or buttons. Ctrl "
+      {"binding",
+       "Setting, Controls: choose your own Left, Right, Up, Down, Play and Exit keys or buttons. Ctrl "
        "and Alt count as a key when let go with no other key pressed meanwhile.",
        {}},
   };
+}
+
+std::vector<KeyHelpSection> KeyHelpAsBound() {
+  int keys[6] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_APP1, VK_ESCAPE};
+  if (BoundKeysQuery query = CurrentBoundKeysQuery()) query(keys);
+  return KeyHelp(keys);
 }
 
 namespace {
@@ -139,10 +149,8 @@ std::string Wrapped(const std::string& first, const std::string& indent, const s
 // are bound now, each on a line of its own. The text stays until the next call.
 const char* AboutText() {
   static std::string text;
-  int keys[6] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_APP1, VK_ESCAPE};
-  if (BoundKeysQuery query = CurrentBoundKeysQuery()) query(keys);
   text = "PocketOxtavel version " OXTAVEL_VERSION "\nA board game for two sides. Free software, no warranty.\n";
-  for (const KeyHelpSection& section : KeyHelp(keys)) {
+  for (const KeyHelpSection& section : KeyHelpAsBound()) {
     text += "\n" + Wrapped("", "", section.title);
     for (const KeyHelpRow& row : section.rows)
       text += row.keys.empty() ? Wrapped("  ", "  ", row.does) : Wrapped("  ", "    ", row.keys + ": " + row.does);

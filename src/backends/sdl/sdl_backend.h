@@ -22,6 +22,7 @@ struct KeyHelpRow {
 };
 // A heading of the keys' help and its lines.
 struct KeyHelpSection {
+  std::string kind;  // what it is about, for the page to choose by: keyboard, yours, controller, stylus, binding
   std::string title;
   std::vector<KeyHelpRow> rows;
 };
@@ -29,6 +30,9 @@ struct KeyHelpSection {
 // six bound keys in the order Left, Right, Up, Down, Play, Exit, named in the desktop's words), the
 // controller, the stylus and how to bind keys.
 std::vector<KeyHelpSection> KeyHelp(const int bound[6]);
+// The same with the player's keys as the game has them bound now: the About box's, and the page's
+// help (backends/web/).
+std::vector<KeyHelpSection> KeyHelpAsBound();
 
 // What the About box says, with the player's keys as the game has them bound now (kept until the
 // next call).

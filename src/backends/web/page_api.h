@@ -53,4 +53,9 @@ void oxtavel_hidden();
 // The game's next step (see RunPageLoop in web_backend.h): handles what is ready, then asks
 // Module.oxtavelWait for the next. Module.oxtavelWait calls it; it does nothing inside a step.
 void oxtavel_step();
+// The keys' help, the table the desktop's About box is made from (backends/sdl/sdl_backend.h,
+// KeyHelp), with the player's keys as bound now, as JSON (read it with UTF8ToString):
+// [{"kind": "keyboard", "title": "Keyboard", "rows": [{"keys": "Arrow keys", "does": "move ..."},
+// ...]}, ...]; a row whose keys are "" only says something. The text lives until the next call.
+const char* oxtavel_key_help();
 }

@@ -268,4 +268,41 @@ extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_hidden() {
   }
   SaveAll();
 }
+
+// A JSON string holding `text`.
+static std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      out += ' ';  // the table has no control characters; one would only break the line
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// The keys' help as JSON (page_api.h says its shape), for the page's help and About box.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* oxtavel_key_help() {
+  static std::string text;
+  text = "[";
+  const char* sectionComma = "";
+  for (const KeyHelpSection& section : KeyHelpAsBound()) {
+    text += sectionComma;
+    sectionComma = ",";
+    text += "{\"kind\":" + JsonString(section.kind) + ",\"title\":" + JsonString(section.title) + ",\"rows\":[";
+    const char* rowComma = "";
+    for (const KeyHelpRow& row : section.rows) {
+      text += rowComma;
+      rowComma = ",";
+      text += "{\"keys\":" + JsonString(row.keys) + ",\"does\":" + JsonString(row.does) + "}";
+    }
+    text += "]}";
+  }
+  text += "]";
+  return text.c_str();
+}
 #endif

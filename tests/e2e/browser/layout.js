@@ -4,7 +4,8 @@
 // three device pixels per CSS pixel, touch) and two desktop windows (1366 x 657 and 1920 x 1080,
 // mouse). The picture is a whole number of device pixels per game pixel, the largest that fits
 // beside the buttons, centred across; nothing of the page covers it; every button of the handheld
-// is at least 48 x 48 CSS pixels and on the screen; the help names the device's own controls.
+// is at least 48 x 48 CSS pixels and on the screen; the help names the device's own controls, and
+// the About box the game's keys.
 // Saves a screenshot of each in OUTDIR.
 // Usage: node layout.js URL OUTDIR   (playwright-core on NODE_PATH). Exit 0 when all went well.
 'use strict';
@@ -68,6 +69,15 @@ async function check(browser, s) {
     if (s.help.test(help)) ok(`${what}: the help names this device's controls`);
     else fail(`${what}: help "${help}"`);
   }
+  // The "?" shows the game's own keys table (the desktop's About box's), with the keys as bound now.
+  await page.locator('#tool-help').click();
+  const ways = await page.locator('#about-ways').innerText();
+  if (/Keyboard[\s\S]*Ctrl\+A[\s\S]*Play, to lift and place a piece: Space or Z[\s\S]*Game controller/.test(ways)) {
+    ok(`${what}: the About box lists the game's keys and the player's own`);
+  } else {
+    fail(`${what}: the About box's ways to play: "${ways}"`);
+  }
+  await page.locator('#about-done').click();
   await page.waitForTimeout(1500);
   await page.screenshot({ path: path.join(out, `${s.name}.png`) });
   await context.close();
