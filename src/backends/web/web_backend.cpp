@@ -87,8 +87,8 @@ bool FirstWait = true;
 int Playing = -1;
 // While the page saves everything at once, the single writes inside leave the storing to it.
 bool HoldStores = false;
-// The page was hidden: everything is saved as soon as the game is back on its own stack (a file
-// write may wait for the storage, which only the game's own stack can do).
+// The page was hidden during a step (a call out of the game let the browser run its listeners):
+// everything is saved once the step is over.
 bool SaveRequested = false;
 
 void StoreUserData() {
