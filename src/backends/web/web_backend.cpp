@@ -81,9 +81,10 @@ constexpr SDL_Keycode kButtonKeys[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT
 // An event came out of the last wait: once the game has acted on it, the page looks whether the
 // settings changed or a game began or ended.
 bool InputSeen = false;
-// The settings' digits the page last saved (or found at start); empty before the first wait.
+// The settings' digits the page last saved (or found at start); empty before the game has started.
 std::string KeptDigits;
-bool FirstWait = true;
+// The game has started (its first step is over): before, there is nothing of it to save.
+bool Started = false;
 int Playing = -1;
 // While the page saves everything at once, the single writes inside leave the storing to it.
 bool HoldStores = false;
@@ -158,10 +159,6 @@ void Step() {
     Holding = false;
   }
   Stepping = true;
-  if (FirstWait) {
-    FirstWait = false;
-    KeptDigits = Digits();
-  }
   if (SaveRequested) {
     SaveRequested = false;
     SaveAll();
@@ -174,6 +171,11 @@ void Step() {
     StepHook = nullptr;
     EndedHook(exitCode);
     return;
+  }
+  // The first step started the game: its settings are read now.
+  if (!Started) {
+    Started = true;
+    KeptDigits = Digits();
   }
   // The settings frame wraps a level and a lifted piece settles before the picture stands still.
   if (InputSeen && PictureStill()) {
@@ -261,7 +263,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_button(int button, int down) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_hidden() {
   // Nothing runs any more, or the game has said goodbye (Exit's last second) and saved already.
-  if (!StepHook || Holding) return;
+  if (!StepHook || Holding || !Started) return;
   if (Stepping) {
     SaveRequested = true;
     return;
