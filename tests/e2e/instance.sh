@@ -117,10 +117,13 @@ for c in "${cases[@]}"; do
   holder_pid=$!
   for _ in $(seq 50); do grep -q ready "$tmp/holder.out" && break; sleep 0.1; done
   start "$tmp/held.log"
-  if [ "$(windows)" = 1 ] && kill -0 $pid 2>/dev/null && ! grep -q "already runs" "$tmp/held.log"; then
+  count=$(windows)
+  if [ "$count" = 1 ] && kill -0 $pid 2>/dev/null && ! grep -q "already runs" "$tmp/held.log"; then
     echo "ok: a name held by a $mode program of $who: the start opens its own window"
   else
-    echo "FAIL: name held by a $mode program of $who"; cat "$tmp/holder.out" "$tmp/held.log"; fail=1
+    alive=no; kill -0 $pid 2>/dev/null && alive=yes
+    echo "FAIL: name held by a $mode program of $who: $count windows, the start alive: $alive"
+    cat "$tmp/holder.out" "$tmp/held.log"; fail=1
   fi
   stop $pid "the start beside the $who holder"
   kill $holder_pid 2>/dev/null; wait $holder_pid 2>/dev/null

@@ -43,6 +43,13 @@ constexpr uint32_t kFocusClickMs = 300;
 // The Alt key's virtual-key code.
 constexpr int kVkAlt = 0x12;
 
+// A name followed by a number ("F5", "key 146").
+std::string Numbered(const char* name, int n) {
+  std::string text(name);
+  text += std::to_string(n);
+  return text;
+}
+
 // A key code in the desktop's words, for the About box.
 std::string KeyInWords(int vk) {
   switch (vk) {
@@ -71,11 +78,11 @@ std::string KeyInWords(int vk) {
     default: break;
   }
   if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return std::string(1, static_cast<char>(vk));
-  if (vk >= 0x70 && vk <= 0x7B) return "F" + std::to_string(vk - 0x70 + 1);
-  if (vk >= 0x60 && vk <= 0x69) return "keypad " + std::to_string(vk - 0x60);
-  if (vk >= kPadKeyBase) return "controller button " + std::to_string(vk - kPadKeyBase);
+  if (vk >= 0x70 && vk <= 0x7B) return Numbered("F", vk - 0x70 + 1);
+  if (vk >= 0x60 && vk <= 0x69) return Numbered("keypad ", vk - 0x60);
+  if (vk >= kPadKeyBase) return Numbered("controller button ", vk - kPadKeyBase);
   if (vk < 0) return "none";
-  return "key " + std::to_string(vk);
+  return Numbered("key ", vk);
 }
 
 }  // namespace
@@ -151,7 +158,8 @@ const char* AboutText() {
   static std::string text;
   text = "PocketOxtavel version " OXTAVEL_VERSION "\nA board game for two sides. Free software, no warranty.\n";
   for (const KeyHelpSection& section : KeyHelpAsBound()) {
-    text += "\n" + Wrapped("", "", section.title);
+    text += '\n';
+    text += Wrapped("", "", section.title);
     for (const KeyHelpRow& row : section.rows)
       text += row.keys.empty() ? Wrapped("  ", "  ", row.does) : Wrapped("  ", "    ", row.keys + ": " + row.does);
   }
