@@ -18,11 +18,19 @@ start_xvfb 90 140 -noreset
 # The name a game of this user on this display holds.
 name="oxtavel-$(id -u)-:$n"
 
-# How many game windows are up after waiting up to 60 s for at least one.
+# How many game windows are up after waiting up to 60 s for at least one. A count counts once it
+# is the same twice in a row: a window is made anew once while its renderer starts, and for that
+# moment it is not there.
 windows() {
   # A sanitizer build on a loaded machine, after waiting out a silent name holder, is slow to open.
-  for _ in $(seq 600); do "$xwin" find PocketOxtavel >/dev/null && break; sleep 0.1; done
-  "$xwin" find PocketOxtavel 2>/dev/null | wc -l
+  local last=0 now
+  for _ in $(seq 600); do
+    now=$("$xwin" find PocketOxtavel 2>/dev/null | wc -l)
+    if [ "$now" -ge 1 ] && [ "$now" = "$last" ]; then echo "$now"; return; fi
+    last=$now
+    sleep 0.1
+  done
+  echo "$last"
 }
 start() {  # log: starts a game, sets $pid
   "$bin" --scale 1 --data-dir "$tmp/data" >"$1" 2>&1 &

@@ -206,6 +206,8 @@ for name in dangling fifo readonly unreadable too_large symlink missing_folder; 
      timeout 120 "$tmp/oxtavel" ${!opts:---scale 1} --data-dir "$data" >/dev/null 2>"$err") &
   game=$!
   wid=$(shown_window)
+  # The renderer may make the window anew just after it shows: the game is ended once it has settled.
+  [ -n "$wid" ] && sleep 1
   # To the time limit's process, which hands the signal on to the game.
   kill -TERM $game
   wait $game; code=$?
