@@ -15,19 +15,31 @@ class Backend {
   // Shows a finished frame: upright RGB565 pixels, row after row. `changed` is false when the
   // picture is the same as the frame before, which a window need not upload again.
   virtual void ShowFrame(const uint16_t* pixels, int width, int height, bool changed) = 0;
-  // Called by GetMessage when no message waits. Either posts messages, or returns true when the
-  // window timer is due now; blocks (without spinning) until one of the two happens.
-  virtual bool WaitForWork(bool timerActive, uint32_t periodMs) = 0;
-  // What a look for work found, without waiting.
-  enum class Work { kNothing, kPosted, kTimer };
-  // WaitForWork without the wait, for a loop that the browser drives: posts the input that waits,
-  // or says the timer is due now; with nothing to do, *waitMs is how long until the timer or a
-  // held-back frame is (input may come sooner). A back end whose work never waits (headless) does
-  // what WaitForWork does.
-  virtual Work PollForWork(bool timerActive, uint32_t periodMs, uint32_t* waitMs) {
-    *waitMs = 0;
-    return WaitForWork(timerActive, periodMs) ? Work::kTimer : Work::kPosted;
-  }
+  // Between two messages the device either keeps the window timer's schedule itself, on the back
+  // end's real clock (a window: RunsInRealTime), or asks a back end that names every tick itself
+  // (the headless clock that a replay drives, a unit test's) with WaitForWork.
+  virtual bool RunsInRealTime() const { return false; }
+
+  // A back end that names its ticks: called by GetMessage and PeekMessage when no message waits.
+  // Either posts messages, or returns true when the window timer is due now. `periodMs` is the
+  // period a window would wait for (the device's pacing), which a script need not heed.
+  virtual bool WaitForWork([[maybe_unused]] bool timerActive, [[maybe_unused]] uint32_t periodMs) { return false; }
+
+  // A back end on real time. The real clock in milliseconds, which the device's schedule runs on.
+  virtual uint32_t RealTime() { return Ticks(); }
+  // Posts the input that waits; with none, waits for some at most `maxMs` (0: only looks), showing
+  // a held-back frame when the display may take it. True when input was posted or a quit signal
+  // woke the wait; false when the time is up.
+  virtual bool TakeInput([[maybe_unused]] uint32_t maxMs) { return false; }
+  // The shorter of `maxMs` and the time until a held-back frame may be shown: how long a page
+  // (whose browser does the waiting) may leave the game alone.
+  virtual uint32_t FrameWait(uint32_t maxMs) { return maxMs; }
+  // The device made the timer's message: the game clock moves on by a tick.
+  virtual void TickMade() {}
+  // The device found no timer running: nothing will tick until it is set again.
+  virtual void NoTimerRunning() {}
+
+  // The game's clock (GetTickCount). On real time it never falls behind the real clock.
   virtual uint32_t Ticks() = 0;
   virtual void Sleep(uint32_t ms) = 0;
   // The loading screen's one line of text.

@@ -54,6 +54,10 @@ constexpr UINT kStillPeriodMs = 80;
 constexpr int kStillFramesBeforeSlow = 2;
 // Frames in a row that changed nothing, since the last message or changed frame.
 static int StillFrames = 0;
+// The timer's schedule on a real clock (see RealTimeWork): when the last tick was due.
+static uint32_t LastTickDue = 0;
+// The longest a wait lasts with no timer running before the device looks again.
+constexpr uint32_t kIdleWaitMs = 1000;
 // The game's "frames are busy" answer; null (never busy) until the game installs it.
 static FramesBusyQuery FramesBusy = nullptr;
 // Whether Ctrl is held, for the accelerator table.
@@ -150,6 +154,53 @@ static Peeked TakeWaitingMessage(MSG* msg) {
   return Peeked::kNothing;
 }
 
+// What one look for work between two messages found.
+enum class Work { kNothing, kPosted, kTimer };
+
+// The timer on a real clock. The next tick is due one current period after the last one was due:
+// the period may change between two looks (a still picture is ticked less often), and input that
+// brings the short period back finds the timer due at once. When it is due, input that already
+// waits goes first, even after a frame that ran long. A tick made more than a period late does not
+// try to catch up: the period starts again from then. Otherwise *waitMs is how long until the tick.
+static Work RealTimeWork(Backend* b, bool timerActive, uint32_t period, uint32_t* waitMs) {
+  const uint32_t now = b->RealTime();
+  const uint32_t due = LastTickDue + period;
+  const int32_t late = static_cast<int32_t>(now - due);
+  if (timerActive && late >= 0) {
+    if (b->TakeInput(0)) return Work::kPosted;
+    LastTickDue = late > static_cast<int32_t>(period) ? now : due;
+    b->TickMade();
+    return Work::kTimer;
+  }
+  *waitMs = timerActive ? std::min(kIdleWaitMs, due - now) : kIdleWaitMs;
+  return Work::kNothing;
+}
+
+// Waits until input is posted or the timer is due (true), without spinning.
+static bool WaitForWork(Backend* b, bool timerActive, uint32_t period) {
+  if (!b->RunsInRealTime()) return b->WaitForWork(timerActive, period);
+  if (!timerActive) b->NoTimerRunning();
+  for (;;) {
+    uint32_t wait = 0;
+    const Work work = RealTimeWork(b, timerActive, period, &wait);
+    if (work != Work::kNothing) return work == Work::kTimer;
+    if (b->TakeInput(wait)) return false;
+  }
+}
+
+// WaitForWork without the wait, for the page: with nothing to do, *waitMs is how long until the
+// timer or a held-back frame is (input may come sooner).
+static Work PollForWork(Backend* b, bool timerActive, uint32_t period, uint32_t* waitMs) {
+  *waitMs = 0;
+  if (!b->RunsInRealTime()) return b->WaitForWork(timerActive, period) ? Work::kTimer : Work::kPosted;
+  if (!timerActive) b->NoTimerRunning();
+  const Work work = RealTimeWork(b, timerActive, period, waitMs);
+  if (work != Work::kNothing) return work;
+  const bool posted = b->TakeInput(0);
+  *waitMs = std::max<uint32_t>(b->FrameWait(*waitMs), 1);
+  return posted ? Work::kPosted : Work::kNothing;
+}
+
 bool GetMessage(MSG* msg) {
   // The loop runs: the game has read its settings, and the recording's head can say what they are.
   if (Recorder) Recorder->begin();
@@ -161,7 +212,7 @@ bool GetMessage(MSG* msg) {
       PostQuitMessage(0);
       continue;
     }
-    if (CurrentBackendPtr->WaitForWork(TimerActive && TheWindow.alive, CurrentTimerPeriod())) TimerPending = true;
+    if (WaitForWork(CurrentBackendPtr, TimerActive && TheWindow.alive, CurrentTimerPeriod())) TimerPending = true;
   }
 }
 
@@ -174,13 +225,13 @@ Peeked PeekMessage(MSG* msg, uint32_t* waitMs) {
     PostQuitMessage(0);
     return TakeWaitingMessage(msg);
   }
-  switch (CurrentBackendPtr->PollForWork(TimerActive && TheWindow.alive, CurrentTimerPeriod(), waitMs)) {
-    case Backend::Work::kNothing:
+  switch (PollForWork(CurrentBackendPtr, TimerActive && TheWindow.alive, CurrentTimerPeriod(), waitMs)) {
+    case Work::kNothing:
       return Peeked::kNothing;
-    case Backend::Work::kTimer:
+    case Work::kTimer:
       TimerPending = true;
       break;
-    case Backend::Work::kPosted:
+    case Work::kPosted:
       break;
   }
   return TakeWaitingMessage(msg);

@@ -4,6 +4,8 @@
 // which game states count as frames that change the picture by themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <vector>
 
 #include "game/state.h"
@@ -28,6 +30,28 @@ class PacingBackend : public QuietBackend {
     return true;
   }
   std::vector<uint32_t> periods;
+};
+
+// A window's back end on a clock of its own: time passes only in its waits and as a test says,
+// and input arrives at the times the test gives.
+class ClockBackend : public QuietBackend {
+ public:
+  bool RunsInRealTime() const override { return true; }
+  uint32_t RealTime() override { return now; }
+  bool TakeInput(uint32_t maxMs) override {
+    if (!inputAt.empty() && inputAt.front() <= now + maxMs) {
+      now = std::max(now, inputAt.front());
+      inputAt.pop_front();
+      PostInputMessage(WM_KEYDOWN, 'K', 0);
+      return true;
+    }
+    now += maxMs;
+    return false;
+  }
+  void TickMade() override { ++ticksMade; }
+  uint32_t now = 100000;
+  std::deque<uint32_t> inputAt;
+  int ticksMade = 0;
 };
 
 LRESULT QuietProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
@@ -181,4 +205,50 @@ TEST_F(FramesBusyTest, AGameIsBusyWhileARequestOrALiftedPieceWaits) {
   EXPECT_TRUE(FramesBusy()) << "the computer to move";
   ComputerSide = -SideToMove;
   EXPECT_FALSE(FramesBusy()) << "the player to move";
+}
+
+// The device's schedule on a real clock: when each message is delivered, in ms from the first tick.
+TEST(FramePacing, TheTimerKeepsItsPhaseGivesWayToInputAndNeverCatchesUp) {
+  ClockBackend backend;
+  const uint32_t start = backend.now;
+  SetBackend(&backend);
+  HWND w = CreateDeviceWindow("c", "t", QuietProc);
+  SetTimer(w, 10, 5);
+  constexpr int kNoInput = -1;
+  struct Step {
+    const char* what;
+    bool changedFrame;  // the frame before the message changed the picture
+    uint32_t workMs;    // how long the frame before it took
+    int inputAt;        // when a key arrives, or kNoInput
+    UINT message;       // what is delivered, and when
+    uint32_t at;
+  } steps[] = {
+      {"the first tick comes at once", false, 0, kNoInput, WM_TIMER, 0},
+      {"one still frame: full rate", false, 0, kNoInput, WM_TIMER, 5},
+      {"two still frames: slow", false, 0, kNoInput, WM_TIMER, 85},
+      {"still", false, 0, kNoInput, WM_TIMER, 165},
+      {"a key in the still spell", false, 0, 200, WM_KEYDOWN, 200},
+      {"finds the full-rate tick due at once", false, 0, kNoInput, WM_TIMER, 200},
+      {"and the period starts again from it", false, 0, kNoInput, WM_TIMER, 205},
+      {"a changed frame keeps the full rate", true, 0, kNoInput, WM_TIMER, 210},
+      {"a long frame: the key that came meanwhile goes first", true, 50, 240, WM_KEYDOWN, 260},
+      {"then one tick, not a burst", false, 0, kNoInput, WM_TIMER, 260},
+      {"and the period starts again from it", false, 0, kNoInput, WM_TIMER, 265},
+      {"a tick less than a period late", true, 8, kNoInput, WM_TIMER, 273},
+      {"keeps its phase", true, 0, kNoInput, WM_TIMER, 275},
+  };
+  int timers = 0;
+  for (const Step& s : steps) {
+    NoteFramePresented(s.changedFrame);
+    backend.now += s.workMs;
+    if (s.inputAt != kNoInput) backend.inputAt.push_back(start + static_cast<uint32_t>(s.inputAt));
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m)) << s.what;
+    EXPECT_EQ(m.message, s.message) << s.what;
+    EXPECT_EQ(backend.now - start, s.at) << s.what;
+    if (m.message == WM_TIMER) ++timers;
+  }
+  EXPECT_EQ(backend.ticksMade, timers);
+  DestroyDeviceWindow(w);
+  SetBackend(nullptr);
 }

@@ -375,66 +375,53 @@ class SdlBackend : public Backend {
     clock_ += ms;
   }
 
-  // Sleeps until input arrives, the timer is due, or a held-back frame may be shown. The period
-  // comes from the device and may change between two calls (a still picture is redrawn less
-  // often): the next tick is due one current period after the last one was due, so input that
-  // brings the short period back finds the timer due at once.
-  bool WaitForWork(bool timerActive, uint32_t period) override {
-    if (!timerActive && page_) page_->ticked();
+  // The device keeps the timer's schedule (device.cpp); this window tells the time, takes the
+  // input, and shows frames no faster than its display refreshes.
+  bool RunsInRealTime() const override { return true; }
+  uint32_t RealTime() override { return RealClock(); }
+
+  // Sleeps until input arrives or maxMs have passed, waking meanwhile to show a held-back frame
+  // when its time comes and to answer another start of the game.
+  bool TakeInput(uint32_t maxMs) override {
+    const uint32_t start = RealClock();
     for (;;) {
-      uint32_t wait = 0;
-      const Work timed = TimerWork(timerActive, period, &wait);
-      if (timed != Work::kNothing) return timed == Work::kTimer;
+      const uint32_t now = RealClock();
+      if (dirty_ && now - lastPresent_ >= presentInterval_) Present();
       SDL_Event ev;
       bool posted = false;
-      if (SDL_WaitEventTimeout(&ev, static_cast<int>(wait))) {
+      if (maxMs == 0) {
+        while (SDL_PollEvent(&ev)) posted |= Translate(ev);
+        return posted;
+      }
+      const uint32_t gone = now - start;
+      if (gone >= maxMs) return false;
+      if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::max<uint32_t>(FrameWait(maxMs - gone), 1)))) {
         posted |= Translate(ev);
         while (SDL_PollEvent(&ev)) posted |= Translate(ev);
       }
       AnswerOtherInstances();
       // A quit signal woke the wait (or came during it): GetMessage turns it into the desktop's quit.
-      if (posted || QuitSignalPending()) return false;
+      if (posted || QuitSignalPending()) return true;
     }
   }
 
-  // The same for the page, whose browser does the waiting between two calls.
-  Work PollForWork(bool timerActive, uint32_t period, uint32_t* waitMs) override {
-    if (!timerActive && page_) page_->ticked();
-    const Work timed = TimerWork(timerActive, period, waitMs);
-    if (timed != Work::kNothing) return timed;
-    SDL_Event ev;
-    bool posted = false;
-    while (SDL_PollEvent(&ev)) posted |= Translate(ev);
-    return posted ? Work::kPosted : Work::kNothing;
+  uint32_t FrameWait(uint32_t maxMs) override {
+    if (!dirty_) return maxMs;
+    const int32_t untilFrame = static_cast<int32_t>(lastPresent_ + presentInterval_ - RealClock());
+    return static_cast<uint32_t>(std::max<int32_t>(0, std::min(untilFrame, static_cast<int32_t>(maxMs))));
+  }
+
+  // The game clock moves on by a tick, and never stays behind real time.
+  void TickMade() override {
+    clock_ = std::max(clock_ + kFramePeriodMs, RealClock());
+    if (page_) page_->ticked();
+  }
+
+  void NoTimerRunning() override {
+    if (page_) page_->ticked();
   }
 
  private:
-  // The clock's side of a wait: shows a held-back frame that may go now; when the timer is due,
-  // posts the input that waits (which goes first) or makes the tick. Otherwise *waitMs is how long
-  // until the tick or the held-back frame is.
-  Work TimerWork(bool timerActive, uint32_t period, uint32_t* waitMs) {
-    const uint32_t now = RealClock();
-    if (dirty_ && now - lastPresent_ >= presentInterval_) Present();
-    const uint32_t due = lastTimer_ + period;
-    if (timerActive && static_cast<int32_t>(now - due) >= 0) {
-      // Input that is already waiting goes before the timer, even when a frame ran long.
-      SDL_Event pending;
-      bool posted = false;
-      while (SDL_PollEvent(&pending)) posted |= Translate(pending);
-      if (posted) return Work::kPosted;
-      // A late timer does not try to catch up: one message, then the period starts again.
-      lastTimer_ = static_cast<int32_t>(now - due) > static_cast<int32_t>(period) ? now : due;
-      clock_ = std::max(clock_ + kFramePeriodMs, now);
-      if (page_) page_->ticked();
-      return Work::kTimer;
-    }
-    int32_t wait = 1000;
-    if (timerActive) wait = std::min<int32_t>(wait, static_cast<int32_t>(due - now));
-    if (dirty_) wait = std::min<int32_t>(wait, static_cast<int32_t>(lastPresent_ + presentInterval_ - now));
-    *waitMs = static_cast<uint32_t>(std::max<int32_t>(wait, 1));
-    return Work::kNothing;
-  }
-
   uint32_t RealClock() const { return clockBase_ + SDL_GetTicks(); }
 
   void Post(UINT message, WPARAM w, LPARAM l) {
@@ -761,8 +748,6 @@ class SdlBackend : public Backend {
   bool loadingShown_ = false;
   uint32_t presentInterval_ = 1000 / kDefaultRefreshRate;
   uint32_t lastPresent_ = 0;
-  // When the last timer message was due (the start of the current period).
-  uint32_t lastTimer_ = 0;
   uint32_t clockBase_ = 1000;
   uint32_t clock_ = 1000;
   bool stylusDown_ = false;
