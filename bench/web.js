@@ -129,8 +129,8 @@ async function hiddenPage() {
     await key('Enter', 'Enter', 13);
     await key('Enter', 'Enter', 13);
     await sleep(3000);
-    await js(`(() => { window.benchWaits = 0; const wait = Module.oxtavelWait;
-      Module.oxtavelWait = (ms, still) => wait(ms, still).then(() => { ++window.benchWaits; }); })()`);
+    await js(`(() => { window.benchWaits = 0; const step = Module._oxtavel_step;
+      Module._oxtavel_step = () => { ++window.benchWaits; return step(); }; })()`);
     await b.send('Performance.enable', {}, session);
     const measure = async () => {
       const metric = async () => (await b.send('Performance.getMetrics', {}, session)).metrics.find((m) => m.name === 'TaskDuration').value;
@@ -172,9 +172,10 @@ async function hiddenPage() {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Performance.enable');
   await page.evaluate(() => {
+    // Each end of a wait is one turn of the game's loop.
     window.benchWaits = 0;
-    const wait = Module.oxtavelWait;
-    Module.oxtavelWait = (ms, still) => wait(ms, still).then(() => { ++window.benchWaits; });
+    const step = Module._oxtavel_step;
+    Module._oxtavel_step = () => { ++window.benchWaits; return step(); };
   });
   const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
     .find((m) => m.name === 'TaskDuration').value;
