@@ -7,6 +7,9 @@
 # it matches, and built anew when the recipe below changes.
 # Needs emscripten (emcmake, emconfigure, emmake); sourced tools/deps.sh installs it.
 set -euo pipefail
+# emscripten's JavaScript optimizer (run when a configure check links at -Oz) finds its parser in
+# Debian's node modules.
+export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 prefix=$(realpath -m "$1")
 stamp="$prefix/.built"
 recipe=$(grep -v '^[[:space:]]*#' "$0" | sha256sum | cut -d' ' -f1)
