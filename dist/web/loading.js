@@ -48,7 +48,8 @@
   // Shows a message in place of the progress bar; "Try again" loads the page anew.
   function showMessage(text, offerRetry) {
     var box = part();
-    if (!box) {
+    // Until the page has been read to its end the box may be there without its parts.
+    if (!box || document.readyState === 'loading') {
       document.addEventListener('DOMContentLoaded', function () { showMessage(text, offerRetry); });
       return;
     }
