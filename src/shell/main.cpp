@@ -50,15 +50,6 @@ static std::optional<int> StartDevice() {
   return std::nullopt;
 }
 
-// One turn of the page's loop: the game's start, then its steps.
-static bool StepPage(uint32_t* waitMs, int* exitCode) {
-  static bool started = false;
-  if (started) return StepGame(waitMs, exitCode);
-  started = true;
-  *waitMs = 0;
-  return StartGame(exitCode);
-}
-
 // Ends the page's run: closes the back end and tells the page. Returns 0.
 static int StopDevice() {
   SetBackend(nullptr);
@@ -157,9 +148,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 6; ++i) keys[i] = bound[i];
   });
 #ifdef __EMSCRIPTEN__
-  // The page's thread belongs to the browser: the game runs a step at a time from its loop, the
-  // first of them starting it, so that the browser shows the canvas between the two.
-  RunPageLoop(StepPage, [](int) { StopDevice(); });
+  // The page's thread belongs to the browser: the game starts in its loop's first turn and then
+  // runs a step at a time.
+  RunPageLoop(StartGame, StepGame, [](int) { StopDevice(); });
   return 0;
 #else
   // A failed output (a recording, a replay's frame) ends the run non-zero even when the game did not.

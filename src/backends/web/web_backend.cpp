@@ -132,6 +132,7 @@ void ShowAbout() { PageShowAbout("PocketOxtavel version " OXTAVEL_VERSION); }
 // The game's loop, run by the browser's: each step handles what is ready, then the page waits for
 // the time the game named or for the player's input, whichever comes first. A still menu wakes
 // only for its timer, and a key is taken at once.
+bool (*StartHook)(int* exitCode) = nullptr;
 bool (*StepHook)(uint32_t* waitMs, int* exitCode) = nullptr;
 void (*EndedHook)(int exitCode) = nullptr;
 // Inside a step: the page never starts a second one within it.
@@ -140,6 +141,15 @@ bool Stepping = false;
 bool Holding = false;
 uint32_t HoldUntil = 0;
 
+// How long the game still sleeps (0 when it does not).
+int32_t HoldLeft() {
+  if (!Holding) return 0;
+  const int32_t left = static_cast<int32_t>(HoldUntil - SDL_GetTicks());
+  if (left > 0) return left;
+  Holding = false;
+  return 0;
+}
+
 void Hold(uint32_t ms) {
   Holding = true;
   HoldUntil = SDL_GetTicks() + ms;
@@ -147,16 +157,13 @@ void Hold(uint32_t ms) {
 
 void Input() { InputSeen = true; }
 
-// One turn of the loop; the next is asked of the page before it returns.
+// One turn of the loop; the next is asked of the page before it returns. The first turn starts
+// the game.
 void Step() {
   if (!StepHook || Stepping) return;
-  if (Holding) {
-    const int32_t left = static_cast<int32_t>(HoldUntil - SDL_GetTicks());
-    if (left > 0) {
-      PageWait(left, 0);
-      return;
-    }
-    Holding = false;
+  if (const int32_t left = HoldLeft()) {
+    PageWait(left, 0);
+    return;
   }
   Stepping = true;
   if (SaveRequested) {
@@ -165,14 +172,14 @@ void Step() {
   }
   uint32_t wait = 0;
   int exitCode = 0;
-  const bool running = StepHook(&wait, &exitCode);
+  const bool running = Started ? StepHook(&wait, &exitCode) : StartHook(&exitCode);
   Stepping = false;
   if (!running) {
     StepHook = nullptr;
     EndedHook(exitCode);
     return;
   }
-  // The first step started the game: its settings are read now.
+  // The game has started: its settings are read now.
   if (!Started) {
     Started = true;
     KeptDigits = Digits();
@@ -185,8 +192,7 @@ void Step() {
   // A game controller's buttons are seen only by asking for them: with one plugged in, the game
   // looks once a frame.
   if (SDL_NumJoysticks() > 0) wait = std::min<uint32_t>(wait, 16);
-  PageWait(Holding ? std::max<int32_t>(static_cast<int32_t>(HoldUntil - SDL_GetTicks()), 0) : static_cast<int>(wait),
-           PictureStill() ? 1 : 0);
+  PageWait(Holding ? HoldLeft() : static_cast<int>(wait), PictureStill() ? 1 : 0);
 }
 
 // The page's buttons, in the order they were pressed and let go. The game moves a piece on its
@@ -240,7 +246,9 @@ std::unique_ptr<Backend> MakeWebBackend() {
 
 void WebGameEnded() { PageGameEnded(); }
 
-void RunPageLoop(bool (*step)(uint32_t* waitMs, int* exitCode), void (*ended)(int exitCode)) {
+void RunPageLoop(bool (*start)(int* exitCode), bool (*step)(uint32_t* waitMs, int* exitCode),
+                 void (*ended)(int exitCode)) {
+  StartHook = start;
   StepHook = step;
   EndedHook = ended;
   PageWait(0, 0);

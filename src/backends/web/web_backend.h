@@ -15,9 +15,11 @@
 std::unique_ptr<Backend> MakeWebBackend();
 // Tells the page that the game has ended (Exit), so that it can offer to play again.
 void WebGameEnded();
-// Runs the game's loop from the browser's, which a page may never block: `step` handles what is
-// ready and names how long until it next has something to do; the page calls it again then, or
-// at once after the player's input. Once it returns false, `ended` gets the exit code. Returns at
-// once: the first step comes after main() has returned.
-void RunPageLoop(bool (*step)(uint32_t* waitMs, int* exitCode), void (*ended)(int exitCode));
+// Runs the game's loop from the browser's, which a page may never block. The loop's first turn,
+// after main() has returned, is `start` (the browser shows the canvas between the two); then
+// `step` handles what is ready and names how long until it next has something to do, and the page
+// calls it again then, or at once after the player's input. Once either returns false, `ended`
+// gets the exit code. Returns at once.
+void RunPageLoop(bool (*start)(int* exitCode), bool (*step)(uint32_t* waitMs, int* exitCode),
+                 void (*ended)(int exitCode));
 #endif

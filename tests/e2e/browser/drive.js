@@ -11,7 +11,7 @@ const path = require('path');
 const { launchChromium } = require('./chromium.js');
 
 const [url, out] = process.argv.slice(2);
-const { W, H, checks, ok, fail, sleep, waitFor } = require('./phone_page.js');
+const { W, H, checks, ok, fail, sleep, waitFor, finish } = require('./phone_page.js');
 
 // The game's state, or null while the page (re)loads.
 async function state(page) {
@@ -155,6 +155,5 @@ async function run(browser) {
   } finally {
     await browser.close();
   }
-  if (checks.failed) console.log(checks.pageLog.slice(-40).join('\n'));
-  process.exit(checks.failed ? 1 : 0);
+  finish();
 })();

@@ -15,7 +15,7 @@
 const fs = require('fs');
 const path = require('path');
 const {
-  W, H, checks, ok, fail, sleep, waitFor, openPhone, js, state, waitState,
+  W, H, ok, fail, sleep, waitFor, runDriver, openPhone, js, state, waitState,
   touch, tapAt, game, button, tapGame, tapButton, dragFourRowsUp, entry,
 } = require('./phone_page.js');
 
@@ -121,19 +121,9 @@ async function resume(before) {
   return p;
 }
 
-(async () => {
-  let p = null;
-  try {
-    const first = await playAndHide();
-    p = first.p;
-    if (!first.before) return;
-    await p.kill();
-    p = await resume(first.before);
-  } catch (e) {
-    fail(`driver: ${e.stack || e}`);
-  } finally {
-    if (p) await p.kill();
-    if (checks.failed) console.log(checks.pageLog.slice(-40).join('\n'));
-    process.exit(checks.failed ? 1 : 0);
-  }
-})();
+runDriver(async () => {
+  const first = await playAndHide();
+  if (!first.before) return;
+  await first.p.kill();
+  await resume(first.before);
+});

@@ -15,7 +15,7 @@
 // NODE_PATH). Exit 0 when all went well.
 'use strict';
 const {
-  W, H, checks, ok, fail, sleep, waitFor, openPhone, js, state, waitState,
+  W, H, ok, fail, sleep, waitFor, runDriver, openPhone, js, state, waitState,
   touch, tapAt, game, button, tapGame, tapButton, dragFourRowsUp, entry,
 } = require('./phone_page.js');
 
@@ -153,23 +153,14 @@ async function phaseThree(wanted, keys) {
   return p;
 }
 
-(async () => {
-  let p = null;
-  try {
-    p = await phaseOne();
-    if (!p) return;
-    await sleep(1500);  // the player puts the phone down a moment after
-    await p.kill();
-    const wanted = p.wanted;
-    p = await phaseTwo(wanted);
-    if (!p) return;
-    await p.kill();
-    p = await phaseThree(wanted, p.keys);
-  } catch (e) {
-    fail(`driver: ${e.stack || e}`);
-  } finally {
-    if (p) await p.kill();
-    if (checks.failed) console.log(checks.pageLog.slice(-40).join('\n'));
-    process.exit(checks.failed ? 1 : 0);
-  }
-})();
+runDriver(async () => {
+  let p = await phaseOne();
+  if (!p) return;
+  await sleep(1500);  // the player puts the phone down a moment after
+  await p.kill();
+  const wanted = p.wanted;
+  p = await phaseTwo(wanted);
+  if (!p) return;
+  await p.kill();
+  await phaseThree(wanted, p.keys);
+});

@@ -25,9 +25,15 @@ async function waitFor(probe, ms) {
   }
 }
 
+// The phones open now: a driver's end closes whichever it left open.
+const openPhones = new Set();
+
 // One phone: a browser on the profile, its page held upright with touch, at the game's address.
 async function openPhone(profile, url) {
   const phone = await startChromiumOnProfile(profile);
+  openPhones.add(phone);
+  const kill = phone.kill;
+  phone.kill = () => { openPhones.delete(phone); return kill(); };
   const { targetInfos } = await phone.send('Target.getTargets');
   phone.targetId = targetInfos.find((t) => t.type === 'page').targetId;
   phone.session = (await phone.send('Target.attachToTarget', { targetId: phone.targetId, flatten: true })).sessionId;
@@ -98,7 +104,26 @@ async function dragFourRowsUp(p) {
 // The centre of menu entry i (the stylus bands of the tall screen).
 const entry = (i) => [80, 91 + 41 * i];
 
+// Ends a driver's process: the page's last words when a check failed, and the exit code.
+function finish() {
+  if (checks.failed) console.log(checks.pageLog.slice(-40).join('\n'));
+  process.exit(checks.failed ? 1 : 0);
+}
+
+// Runs a driver's journey: a throw is a failed check, every phone left open is closed, and the
+// process ends with the checks' result.
+async function runDriver(journey) {
+  try {
+    await journey();
+  } catch (e) {
+    fail(`driver: ${e.stack || e}`);
+  } finally {
+    for (const p of [...openPhones]) await p.kill();
+    finish();
+  }
+}
+
 module.exports = {
-  W, H, checks, ok, fail, sleep, waitFor, openPhone, js, state, waitState,
+  W, H, checks, ok, fail, sleep, waitFor, finish, runDriver, openPhone, js, state, waitState,
   touch, tapAt, game, button, tapGame, tapButton, dragFourRowsUp, entry,
 };
