@@ -27,17 +27,18 @@ void UpdateBlinkClock() {
 }
 
 // Lets the computer answer; with no movable piece of its own it passes and the board stays.
-void ComputerMove(ChooseMoveNow chooseMove) {
+void ComputerMove(ChooseMoveNow chooseMove, MoveMadeNow moveMade) {
   if (chooseMove()) {
     Board[SelectedRow][SelectedCol] = 0;
     Board[CursorRow][CursorCol] = SideToMove;
     ResolveCaptures();
   }
   SideToMove = -ComputerSide;
+  if (moveMade) moveMade();
 }
 
 // Lift, put back or place, for the cell under the cursor.
-void DoAction(DrawFrameNow drawFrame, ChooseMoveNow chooseMove) {
+void DoAction(DrawFrameNow drawFrame, ChooseMoveNow chooseMove, MoveMadeNow moveMade) {
   const int32_t r = CursorRow;
   const int32_t c = CursorCol;
   const int32_t s = SideToMove;
@@ -55,7 +56,9 @@ void DoAction(DrawFrameNow drawFrame, ChooseMoveNow chooseMove) {
   SideToMove = -s;
   // The move and its captures are on the screen before the computer starts thinking.
   drawFrame();
-  if (GameMode == 0 && SideToMove == ComputerSide) ComputerMove(chooseMove);
+  // Kept before the computer starts thinking: an end during its search loses only its answer.
+  if (moveMade) moveMade();
+  if (GameMode == 0 && SideToMove == ComputerSide) ComputerMove(chooseMove, moveMade);
 }
 
 bool IsEmpty(int32_t r, int32_t c) { return Board[r][c] == 0; }
@@ -165,9 +168,9 @@ void FollowStylus(int32_t row, int32_t col) {
 
 }  // namespace
 
-void GameTick(DrawFrameNow drawFrame, ChooseMoveNow chooseMove) {
+void GameTick(DrawFrameNow drawFrame, ChooseMoveNow chooseMove, MoveMadeNow moveMade) {
   UpdateBlinkClock();
-  if (ActionRequest == 1) DoAction(drawFrame, chooseMove);
+  if (ActionRequest == 1) DoAction(drawFrame, chooseMove, moveMade);
   ActionRequest = 0;
   if (PieceSelected == 1) {
     StepLiftedPiece();
@@ -190,5 +193,5 @@ void StylusMoved(int32_t row, int32_t col) { FollowStylus(row, col); }
 void StylusUp() { ActionRequest = 1; }
 
 void AnswerIfComputersTurn(ChooseMoveNow chooseMove) {
-  if (GameMode == 0 && SideToMove == ComputerSide) ComputerMove(chooseMove);
+  if (GameMode == 0 && SideToMove == ComputerSide) ComputerMove(chooseMove, nullptr);
 }

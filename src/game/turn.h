@@ -25,9 +25,14 @@ using DrawFrameNow = void (*)();
 // CursorRow/Col (destination), false when the side to move has no movable piece.
 using ChooseMoveNow = bool (*)();
 
+// Told that a move is complete (a player's, or the computer's answer or pass): the board and the
+// side to move are as the next move finds them. Handed in by the caller, which keeps the game.
+using MoveMadeNow = void (*)();
+
 // One game frame: blink clock, the pending action (and the computer's answer), the cursor, the
-// frame. A move is drawn once before the computer answers it, then the tick's frame is drawn.
-void GameTick(DrawFrameNow drawFrame, ChooseMoveNow chooseMove);
+// frame. A move is drawn once and reported to moveMade (when given) before the computer answers
+// it; the answer is reported as well, then the tick's frame is drawn.
+void GameTick(DrawFrameNow drawFrame, ChooseMoveNow chooseMove, MoveMadeNow moveMade = nullptr);
 // The stylus on a board cell (row and column 0-8). Down and moved put the cursor on that cell,
 // or while a piece is lifted on the nearest cell the piece may reach; down and up request the
 // action.

@@ -3,6 +3,7 @@
 // Small files on the desktop's file system: read only when regular, replaced without harm.
 #include "host/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,9 +11,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <set>
 #include <vector>
 
 static std::string Reason(int error) { return std::strerror(error); }
+
+// What follows a file's name in the name of the new file that replaces it (".record.dat.oxtavel-"
+// and six random characters).
+static constexpr char kTemporaryMark[] = ".oxtavel-";
 
 // What a file that is not a regular one is, for the player's message.
 static std::string NotRegular(mode_t mode) {
@@ -135,11 +142,13 @@ static bool WriteInPlace(const std::string& target, const std::string& text, std
 }
 
 // The file that writing to `path` must change: the path itself, or the file at the end of its
-// links. *exists tells whether there is one (with its status in *st).
-static bool FindTarget(const std::string& path, std::string* target, struct stat* st, bool* exists,
+// links. *exists tells whether there is one (with its status in *st); *linked whether `path` is a
+// symbolic link.
+static bool FindTarget(const std::string& path, std::string* target, struct stat* st, bool* exists, bool* linked,
                        std::string* why) {
   *target = path;
   *exists = false;
+  *linked = false;
   if (lstat(path.c_str(), st) != 0) {
     if (errno == ENOENT) return true;
     *why = Reason(errno);
@@ -147,6 +156,7 @@ static bool FindTarget(const std::string& path, std::string* target, struct stat
   }
   *exists = true;
   if (!S_ISLNK(st->st_mode)) return true;
+  *linked = true;
   char* real = realpath(path.c_str(), nullptr);
   if (!real) {
     // A file is never made where a dangling link points: the link may lead anywhere.
@@ -167,7 +177,12 @@ static bool FindTarget(const std::string& path, std::string* target, struct stat
 // is not zero (it is made readable by its owner only). Returns -1 when no such file could be made
 // (errno says why), else 1 or 0 for success or failure.
 static int WriteBeside(const std::string& target, mode_t mode, const std::string& text, std::string* why) {
-  std::string pattern = target + ".XXXXXX";
+  // Hidden, and named as nothing but the game names a file: a leftover can be told from a
+  // player's own copy (record.dat.backup) and removed (RemoveStaleTemporaries).
+  const size_t slash = target.rfind('/');
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string pattern =
+      (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + base + kTemporaryMark + "XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   // Made exclusively under a name nobody could guess: a link planted beside the file is never
@@ -194,16 +209,34 @@ static int WriteBeside(const std::string& target, mode_t mode, const std::string
   return ok ? 1 : 0;
 }
 
-bool ReplaceFileContents(const std::string& path, const std::string& text, std::string* why) {
+// Whether a file of our own may be written where it is read through: what it holds now is ours.
+// A file that cannot be read is not.
+static bool HoldsOwnContent(const std::string& target, const OwnContent& ours, std::string* why) {
+  std::string text, unread;
+  // A file of ours is small: anything longer than this is someone else's.
+  constexpr size_t kLongestOwn = 4096;
+  if (ReadSmallFile(target, kLongestOwn + 1, &text, &unread) != FileFound::Read) {
+    *why = "it leads to a file that cannot be read" + (unread.empty() ? std::string() : " (" + unread + ")");
+    return false;
+  }
+  if (text.size() <= kLongestOwn && ours(text)) return true;
+  *why = "it leads to a file that holds something else";
+  return false;
+}
+
+bool ReplaceFileContents(const std::string& path, const std::string& text, std::string* why, const OwnContent& ours) {
   std::string target;
   struct stat st;
-  bool exists = false;
-  if (!FindTarget(path, &target, &st, &exists, why)) return false;
+  bool exists = false, linked = false;
+  if (!FindTarget(path, &target, &st, &exists, &linked, why)) return false;
   if (exists) {
     if (!S_ISREG(st.st_mode)) {
       *why = NotRegular(st.st_mode);
       return false;
     }
+    // A file reached through a link or by other names may be anyone's: only one that holds what
+    // we write is ours to write.
+    if (ours && (linked || st.st_nlink > 1) && !HoldsOwnContent(target, ours, why)) return false;
     // A file without any write permission was made read-only on purpose: even the superuser,
     // who could write it, leaves it alone.
     if ((st.st_mode & 0222) == 0) {
@@ -221,10 +254,57 @@ bool ReplaceFileContents(const std::string& path, const std::string& text, std::
   const int written = WriteBeside(target, exists ? st.st_mode & 0777 : 0, text, why);
   if (written >= 0) return written == 1;
   const int error = errno;
-  // No new file beside it: a folder the player cannot write to may still hold files they can.
-  if (exists) return WriteInPlace(target, text, why);
-  *why = "cannot make a file in " + FolderOf(target) + ": " + Reason(error);
+  // No new file beside it because the folder is not the player's to write: the files in it that
+  // are may still be rewritten where they are. Any other reason (no room, no inode left) is a
+  // failure: the old file stays as it was.
+  if (exists && (error == EACCES || error == EPERM)) return WriteInPlace(target, text, why);
+  *why = (exists ? "cannot make a new file beside it in " : "cannot make a file in ") + FolderOf(target) + ": " +
+         Reason(error);
   return false;
+}
+
+OtherNames FindOtherNames(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return OtherNames::None;
+  if (S_ISLNK(st.st_mode)) return OtherNames::Link;
+  return S_ISREG(st.st_mode) && st.st_nlink > 1 ? OtherNames::HardLinks : OtherNames::None;
+}
+
+const char* DescribeOtherNames(OtherNames names) {
+  return names == OtherNames::Link ? "a link to a file" : "a file with other names (hard links)";
+}
+
+// True for a name that only WriteBeside makes: "." + a name + kTemporaryMark + six characters.
+static bool IsTemporaryName(const std::string& name) {
+  constexpr size_t markSize = sizeof kTemporaryMark - 1;
+  constexpr size_t randomSize = 6;
+  if (name.size() < 2 + markSize + randomSize || name[0] != '.') return false;
+  const size_t mark = name.size() - randomSize - markSize;
+  if (name.compare(mark, markSize, kTemporaryMark) != 0) return false;
+  for (size_t i = name.size() - randomSize; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+void RemoveStaleTemporaries(const std::string& folder) {
+  static std::set<std::string> tidied;
+  if (!tidied.insert(folder).second) return;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  const time_t now = time(nullptr);
+  // A save takes milliseconds: a file of ours a minute old belongs to a run that was killed.
+  constexpr time_t kStaleSeconds = 60;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!IsTemporaryName(name)) continue;
+    struct stat st;
+    if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || now - st.st_mtime < kStaleSeconds) continue;
+    unlinkat(dirfd(dir), name.c_str(), 0);
+  }
+  closedir(dir);
 }
 
 bool MayWriteNewFile(const std::string& path, const std::string& oldStart, const char* oldKind, std::string* why) {

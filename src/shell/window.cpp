@@ -108,7 +108,7 @@ void RunFrame() {
   else if (InMenu == 1)
     MenuFrame();
   else
-    GameTick(RenderGameFrame, ChooseMove);
+    GameTick(RenderGameFrame, ChooseMove, KeepGameAfterMove);
 }
 
 // The settings saved when the program ends other than through Exit: every file, as Exit writes

@@ -75,11 +75,31 @@ size_t KeptGameTextSize() { return KeptGameText(KeptGame{}).size(); }
 
 bool ParseKeptGame(const std::string& text, KeptGame* game, std::string* why) {
   const size_t size = KeptGameTextSize();
+  // What an editor or another version may have made of it is named before its length is looked at.
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) return Fail(why, "it starts with a byte-order mark, which a text editor adds");
+  const size_t tagSize = sizeof kVersionTag - 1;
+  const std::string prefix(kVersionTag, tagSize - 1);  // the tag without its version number
+  if (text.compare(0, prefix.size(), prefix) == 0) {
+    size_t end = prefix.size();
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    const std::string version = text.substr(prefix.size(), end - prefix.size());
+    const std::string ours = kVersionTag + prefix.size();
+    // A longer number, or a larger one of the same length, is a later version.
+    if (!version.empty() && version[0] != '0' &&
+        (version.size() > ours.size() || (version.size() == ours.size() && version > ours)))
+      return Fail(why, "it was made by a newer version of the game");
+    if (version != ours) return Fail(why, "it is not a kept game of this version");
+  }
+  if (text.find("\r\n") != std::string::npos || (!text.empty() && text.back() == '\r'))
+    return Fail(why, "its line ends in CR LF, as a Windows editor saves it");
+  const size_t lineEnd = !text.empty() && text.back() == '\n' ? text.size() - 1 : text.size();
+  if (lineEnd > 0 && (text[lineEnd - 1] == ' ' || text[lineEnd - 1] == '\t'))
+    return Fail(why, "spaces follow its board");
   // The line end is the last character or missing; nothing else may follow the board.
   if (text.size() != size && text.size() != size - 1) return Fail(why, "it is not as long as a kept game");
   const std::string line = text.size() == size ? text.substr(0, size - 1) : text;
   if (text.size() == size && text.back() != '\n') return Fail(why, "it does not end where a kept game ends");
-  if (line.compare(0, sizeof kVersionTag - 1, kVersionTag) != 0) return Fail(why, "it is not a kept game of this version");
+  if (line.compare(0, tagSize, kVersionTag) != 0) return Fail(why, "it is not a kept game of this version");
 
   KeptGame g;
   Reader in(line);

@@ -29,8 +29,18 @@ namespace {
 
 constexpr int kFileCount = kSettingsFileCount;
 
-// Each file that the last load found there but could not read, by its path (empty: none).
+// Each file that the last load found there and leaves alone for the run, by its path (empty:
+// none): one that could not be read, or one reached through another name that is not ours.
 std::string UnreadableAtLoad[kFileCount];
+// Why each file left alone is not written, for the save's line.
+std::string LeftAloneReason[kFileCount];
+// Each file whose failed save has been named on stderr since the last load: once a run is enough.
+bool SaveFailureSaid[kFileCount];
+
+// The player's own level and pieces while a game taken up from game.dat plays at its own.
+bool ChoicesHeld = false;
+int32_t HeldLevel = 0;
+int32_t HeldPieces = 1;
 
 std::string SettingsPath(const std::string& dir, SettingsFile file) { return dir + "/" + kSettingsFiles[file].name; }
 
@@ -76,10 +86,24 @@ std::string TextOfTwoLineReads(const std::string& data, size_t lineSize) {
   return text;
 }
 
+// Whether a file's text is one of ours for that file: nothing, or a line of digits no longer than
+// a line read takes, with or without its line end.
+bool IsOwnSettingsText(SettingsFile file, const std::string& text) {
+  const std::string line = !text.empty() && text.back() == '\n' ? text.substr(0, text.size() - 1) : text;
+  if (line.size() > kSettingsFiles[file].lineSize || (line.empty() && !text.empty())) return false;
+  for (char c : line)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 // Reads one file's number. False when there was no number to read: no file (or no folder to keep
-// files in), or one that cannot be read, which is then said on stderr and never written over.
+// files in), or one that cannot be read, which is then said on stderr and never written over. A
+// file reached through a link or by other names that holds anything but this file's digits is
+// someone else's: said, not read, and never written.
 bool ReadSettingsFile(SettingsFile file, int32_t* number) {
   UnreadableAtLoad[file].clear();
+  LeftAloneReason[file].clear();
+  SaveFailureSaid[file] = false;
   const std::string dir = ModuleDirectory();
   if (dir.empty()) return false;
   const std::string path = SettingsPath(dir, file);
@@ -91,9 +115,18 @@ bool ReadSettingsFile(SettingsFile file, int32_t* number) {
     case FileFound::Unusable:
       std::fprintf(stderr, "oxtavel: %s not read (%s); it will not be written over\n", path.c_str(), why.c_str());
       UnreadableAtLoad[file] = path;
+      LeftAloneReason[file] = "it could not be read at start-up";
       return false;
     case FileFound::Read:
       break;
+  }
+  const OtherNames names = FindOtherNames(path);
+  if (names != OtherNames::None && !IsOwnSettingsText(file, data)) {
+    std::fprintf(stderr, "oxtavel: %s is %s that is not a settings file: left as it is; it will not be written\n",
+                 path.c_str(), DescribeOtherNames(names));
+    UnreadableAtLoad[file] = path;
+    LeftAloneReason[file] = "it leads to a file that is not a settings file";
+    return false;
   }
   // The text ends at a zero byte, as a C string read from the file did.
   *number = ParseDigits(TextOfTwoLineReads(data, lineSize).c_str());
@@ -103,9 +136,9 @@ bool ReadSettingsFile(SettingsFile file, int32_t* number) {
 // The values now in memory that a file holds, most significant first.
 void FileValues(SettingsFile file, int64_t* v) {
   switch (file) {
-    case kRecordFile: v[0] = DifficultyLevel; break;
+    case kRecordFile: v[0] = ChoicesHeld ? HeldLevel : DifficultyLevel; break;
     case kSoundFile:
-      v[0] = PiecesOption;
+      v[0] = ChoicesHeld ? HeldPieces : PiecesOption;
       v[1] = Speaker.volumeMusics();
       v[2] = Speaker.volumeSounds();
       break;
@@ -137,21 +170,25 @@ std::string FileText(SettingsFile file) {
   return text;
 }
 
-// Writes the file from the values now in memory. Every file that is not written is named on
-// stderr with the reason. A file that could not be read at start-up still holds the player's
-// settings and is left alone.
+// Writes the file from the values now in memory. A file that is not written is named on stderr
+// with the reason, once a run. A file that could not be read at start-up still holds the player's
+// settings and is left alone, and so is a file reached through another name that is not ours.
 bool WriteSettingsFile(SettingsFile file) {
   const std::string dir = ModuleDirectory();
   // No folder to keep settings in: start-up has said so already.
   if (dir.empty()) return false;
   const std::string text = FileText(file);
   const std::string path = SettingsPath(dir, file);
+  const auto ours = [file](const std::string& now) { return IsOwnSettingsText(file, now); };
   std::string why;
-  if (UnreadableAtLoad[file] == path)
-    why = "it could not be read at start-up";
-  else if (MakeFolders(dir, &why) && ReplaceFileContents(path, text, &why))
-    return true;
-  std::fprintf(stderr, "oxtavel: %s not saved: %s\n", path.c_str(), why.c_str());
+  if (UnreadableAtLoad[file] == path) {
+    why = LeftAloneReason[file];
+  } else if (MakeFolders(dir, &why)) {
+    RemoveStaleTemporaries(dir);
+    if (ReplaceFileContents(path, text, &why, ours)) return true;
+  }
+  if (!SaveFailureSaid[file]) std::fprintf(stderr, "oxtavel: %s not saved: %s\n", path.c_str(), why.c_str());
+  SaveFailureSaid[file] = true;
   return false;
 }
 
@@ -183,6 +220,8 @@ void ReadCareerFile() {
 }  // namespace
 
 void LoadSettings() {
+  // The values read now are the player's own.
+  ChoicesHeld = false;
   int32_t number = 0;
   // A level the menus cannot show (a damaged file) is the default level instead.
   if (ReadSettingsFile(kRecordFile, &number)) {
@@ -227,6 +266,20 @@ bool SaveSettings() {
   for (int file = 0; file < kFileCount; ++file) saved &= WriteSettingsFile(static_cast<SettingsFile>(file));
   UserDataWritten();
   return saved;
+}
+
+void HoldPlayerChoices() {
+  if (ChoicesHeld) return;
+  ChoicesHeld = true;
+  HeldLevel = DifficultyLevel;
+  HeldPieces = PiecesOption;
+}
+
+void RestorePlayerChoices() {
+  if (!ChoicesHeld) return;
+  ChoicesHeld = false;
+  DifficultyLevel = HeldLevel;
+  PiecesOption = HeldPieces;
 }
 
 std::string SettingsDigits() {

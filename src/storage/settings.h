@@ -21,6 +21,12 @@ void LoadSettings();
 bool SaveSettings();
 // Writes career.dat alone, as SaveSettings does. True when it was saved.
 bool SaveCareerFile();
+// A game taken up from game.dat plays at its own level and pieces, which are not the player's
+// choice: HoldPlayerChoices keeps DifficultyLevel and PiecesOption as they are now (unless they are
+// held already) for the settings files to be saved from while that game runs; RestorePlayerChoices
+// puts them back when it ends. LoadSettings drops what is held: what it reads is the player's own.
+void HoldPlayerChoices();
+void RestorePlayerChoices();
 // What SaveSettings would write now: the six files' digits in the order above, one space apart
 // (a recording starts with them, so that its replay starts from the same settings).
 std::string SettingsDigits();
