@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <set>
 #include <vector>
 
 static std::string Reason(int error) { return std::strerror(error); }
@@ -289,8 +288,6 @@ static bool IsTemporaryName(const std::string& name) {
 }
 
 void RemoveStaleTemporaries(const std::string& folder) {
-  static std::set<std::string> tidied;
-  if (!tidied.insert(folder).second) return;
   DIR* dir = opendir(folder.c_str());
   if (!dir) return;
   const time_t now = time(nullptr);

@@ -46,7 +46,7 @@ OtherNames FindOtherNames(const std::string& path);
 const char* DescribeOtherNames(OtherNames names);
 // Removes the new files that saves in `folder` left behind when they were killed: regular files of
 // the player's named as ReplaceFileContents names them, older than a minute. Nothing else is ever
-// removed. Does its work once a run for each folder; anything it cannot remove stays.
+// removed; anything it cannot remove stays.
 void RemoveStaleTemporaries(const std::string& folder);
 
 // Writes `bytes` as the file at `path` through a new file made beside it and renamed over it (and

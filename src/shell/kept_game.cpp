@@ -136,7 +136,7 @@ bool KeepGameIfRunning() {
   }
   std::string why;
   if (MakeFolders(dir, &why)) {
-    RemoveStaleTemporaries(dir);
+    TidyDataFolderOnce(dir);
     if (ReplaceFileContents(path, KeptGameText(game), &why, IsOwnGameText)) {
       FileIsOurs = true;
       UserDataWritten();

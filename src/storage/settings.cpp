@@ -37,6 +37,9 @@ std::string LeftAloneReason[kFileCount];
 // Each file whose failed save has been named on stderr since the last load: once a run is enough.
 bool SaveFailureSaid[kFileCount];
 
+// Set once the data folder has been rid of what killed saves left there, at the run's first save.
+bool FolderTidied = false;
+
 // The player's own level and pieces while a game taken up from game.dat plays at its own.
 bool ChoicesHeld = false;
 int32_t HeldLevel = 0;
@@ -184,7 +187,7 @@ bool WriteSettingsFile(SettingsFile file) {
   if (UnreadableAtLoad[file] == path) {
     why = LeftAloneReason[file];
   } else if (MakeFolders(dir, &why)) {
-    RemoveStaleTemporaries(dir);
+    TidyDataFolderOnce(dir);
     if (ReplaceFileContents(path, text, &why, ours)) return true;
   }
   if (!SaveFailureSaid[file]) std::fprintf(stderr, "oxtavel: %s not saved: %s\n", path.c_str(), why.c_str());
@@ -220,8 +223,9 @@ void ReadCareerFile() {
 }  // namespace
 
 void LoadSettings() {
-  // The values read now are the player's own.
+  // The values read now are the player's own, and a run begins.
   ChoicesHeld = false;
+  FolderTidied = false;
   int32_t number = 0;
   // A level the menus cannot show (a damaged file) is the default level instead.
   if (ReadSettingsFile(kRecordFile, &number)) {
@@ -266,6 +270,12 @@ bool SaveSettings() {
   for (int file = 0; file < kFileCount; ++file) saved &= WriteSettingsFile(static_cast<SettingsFile>(file));
   UserDataWritten();
   return saved;
+}
+
+void TidyDataFolderOnce(const std::string& dir) {
+  if (FolderTidied) return;
+  FolderTidied = true;
+  RemoveStaleTemporaries(dir);
 }
 
 void HoldPlayerChoices() {

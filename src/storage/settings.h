@@ -21,6 +21,9 @@ void LoadSettings();
 bool SaveSettings();
 // Writes career.dat alone, as SaveSettings does. True when it was saved.
 bool SaveCareerFile();
+// At the run's first save (of a settings file or the kept game), once the data folder `dir` is
+// there: removes the new files that saves killed in an earlier run left in it (RemoveStaleTemporaries).
+void TidyDataFolderOnce(const std::string& dir);
 // A game taken up from game.dat plays at its own level and pieces, which are not the player's
 // choice: HoldPlayerChoices keeps DifficultyLevel and PiecesOption as they are now (unless they are
 // held already) for the settings files to be saved from while that game runs; RestorePlayerChoices

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/search.h"
 #include "game/state.h"
 #include "game/turn.h"
 #include "device/device.h"
@@ -23,6 +24,7 @@
 #include "shell/shell.h"
 #include "storage/custom_keys.h"
 #include "storage/game_file.h"
+#include "storage/settings.h"
 #include "test_support.h"
 
 namespace {
@@ -112,6 +114,32 @@ TEST(KeptGameText, AnythingElseIsRefused) {
     EXPECT_FALSE(ParseKeptGame(c.text, &game, &why)) << c.what;
     EXPECT_FALSE(why.empty()) << c.what;
     EXPECT_EQ(game.blackCount, 77) << c.what << ": a refused text changes nothing";
+  }
+}
+
+TEST(KeptGameText, ReasonsSayWhatAnEditorOrANewerVersionDid) {
+  const std::string noEnd = kValid.substr(0, kValid.size() - 1);
+  const struct {
+    const char* what;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"a newer version's longer line", Replaced(noEnd, "game-1", "game-2") + " clock:0012\n", "newer version"},
+      {"a newer version of the same length", Replaced(kValid, "game-1", "game-7"), "newer version"},
+      {"version 10", Replaced(kValid, "game-1", "game-10"), "newer version"},
+      {"version 0", Replaced(kValid, "game-1", "game-0"), "not a kept game of this version"},
+      {"a byte-order mark", "\xEF\xBB\xBF" + kValid, "byte-order mark"},
+      {"CR LF", noEnd + "\r\n", "CR LF"},
+      {"a lone CR", noEnd + "\r", "CR LF"},
+      {"a trailing space", noEnd + " \n", "spaces follow its board"},
+      {"trailing tabs, no line end", noEnd + "\t\t", "spaces follow its board"},
+      {"cut short", kValid.substr(0, 60), "not as long as a kept game"},
+  };
+  for (const auto& c : cases) {
+    KeptGame game;
+    std::string why;
+    EXPECT_FALSE(ParseKeptGame(c.text, &game, &why)) << c.what;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
   }
 }
 
@@ -274,6 +302,94 @@ TEST_F(KeptGameFile, EveryEndButThePlayersOwnKeepsItAndLeavingRemovesIt) {
     EXPECT_EQ(MenuItem, 1) << key;
     EXPECT_FALSE(std::filesystem::exists(ModuleDirectory() + "/game.dat")) << key;
   }
+}
+
+// game.dat as it is on the disk while the computer chooses its answer.
+std::string OnDiskWhileChoosing;
+bool ChooseAfterLooking() {
+  OnDiskWhileChoosing = ReadAll(ModuleDirectory() + "/game.dat");
+  return ChooseMove();
+}
+
+TEST_F(KeptGameFile, EveryMoveIsKeptAsItIsMade) {
+  // A one-player game; Black's piece at (8,0) goes to (4,0).
+  PiecesOption = 1;
+  NewGame();
+  InMenu = 0;
+  GameMode = 0;
+  ComputerSide = kWhite;
+  SideToMove = kBlack;
+  MenuPage = 1;
+  MenuItem = 0;
+  DifficultyLevel = 0;
+  CursorRow = 8;
+  CursorCol = 0;
+  auto tick = [] { GameTick([] {}, ChooseAfterLooking, KeepGameAfterMove); };
+  ActionRequest = 1;
+  tick();
+  EXPECT_FALSE(std::filesystem::exists(path())) << "a lifted piece is no move";
+  CursorRow = 4;
+  ActionRequest = 1;
+  OnDiskWhileChoosing.clear();
+  tick();
+  KeptGame game;
+  std::string why;
+  // Black's move was on the disk before the computer began to think...
+  ASSERT_TRUE(ParseKeptGame(OnDiskWhileChoosing, &game, &why)) << why;
+  EXPECT_EQ(game.sideToMove, kWhite);
+  EXPECT_EQ(game.board[4][0], kBlack);
+  EXPECT_EQ(game.board[8][0], 0);
+  // ...and its answer is there now.
+  ASSERT_TRUE(ParseKeptGame(ReadAll(path()), &game, &why)) << why;
+  EXPECT_EQ(game.sideToMove, kBlack);
+  for (int r = 0; r < kBoardSize; ++r)
+    for (int c = 0; c < kBoardSize; ++c) EXPECT_EQ(game.board[r][c], Board[r][c]) << r << "," << c;
+  // Frames without a move write nothing.
+  std::filesystem::remove(path());
+  HeldUp = 1;
+  tick();
+  tick();
+  EXPECT_FALSE(std::filesystem::exists(path())) << "a cursor jump is no move";
+}
+
+TEST_F(KeptGameFile, AResumedGameNeverChangesThePlayersSettings) {
+  // The player's own: Difficult, 18 pieces. The kept game: Easy, 9 pieces, Black to move.
+  const std::string record = "00002", sound = "17442";
+  WriteAll(dir_ + "/record.dat", record);
+  WriteAll(dir_ + "/sound.dat", sound);
+  LoadSettings();
+  ASSERT_EQ(DifficultyLevel, 2);
+  ASSERT_EQ(PiecesOption, 0);
+  WriteAll(path(), Replaced(kValid, "level:2", "level:0"));
+  ResumeKeptGame();
+  ASSERT_EQ(InMenu, 0);
+  EXPECT_EQ(DifficultyLevel, 0) << "the game plays at its own level";
+  EXPECT_EQ(PiecesOption, 1);
+  // A move, (4,0) to (5,0), then the program ends in the game: the settings are the player's.
+  ActionRequest = 1;
+  GameTick([] {}, ChooseMove, KeepGameAfterMove);
+  CursorRow = 5;
+  ActionRequest = 1;
+  GameTick([] {}, ChooseMove, KeepGameAfterMove);
+  ASSERT_EQ(Board[5][0], kBlack);
+  ASSERT_TRUE(SaveSettings());
+  EXPECT_EQ(ReadAll(dir_ + "/record.dat"), record);
+  EXPECT_EQ(ReadAll(dir_ + "/sound.dat"), sound);
+  EXPECT_EQ(SettingsDigits().substr(0, 11), record + " " + sound);
+  KeptGame game;
+  std::string why;
+  ASSERT_TRUE(ParseKeptGame(ReadAll(path()), &game, &why)) << why;
+  EXPECT_EQ(game.level, 0) << "the kept game keeps its own";
+  // Left: the player's own again, in the menus and in the files; a later choice is saved.
+  ForgetKeptGame();
+  EXPECT_EQ(DifficultyLevel, 2);
+  EXPECT_EQ(PiecesOption, 0);
+  ASSERT_TRUE(SaveSettings());
+  EXPECT_EQ(ReadAll(dir_ + "/record.dat"), record);
+  EXPECT_EQ(ReadAll(dir_ + "/sound.dat"), sound);
+  DifficultyLevel = 1;
+  ASSERT_TRUE(SaveSettings());
+  EXPECT_EQ(ReadAll(dir_ + "/record.dat"), "00001");
 }
 
 TEST(ScriptGameLine, StandsAfterTheSettingsOnlyOnce) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -443,6 +444,56 @@ TEST_F(SettingsFiles, LinksAreWrittenThroughAndNeverPlantedOn) {
        },
        [](const fs::path& d, const fs::path&) { return ReadText(d / "record.dat") == "00002"; },
        true},
+      {"record.dat is a link to a file of the player's",
+       [](const fs::path& d, const fs::path& o) {
+         WriteText(o / "notes", "my precious notes");
+         fs::create_symlink(o / "notes", d / "record.dat");
+       },
+       [](const fs::path& d, const fs::path& o) {
+         return fs::is_symlink(d / "record.dat") && ReadText(o / "notes") == "my precious notes";
+       },
+       false},
+      {"record.dat is another name of a file of the player's",
+       [](const fs::path& d, const fs::path& o) {
+         WriteText(o / "notes", "00001 is the code");
+         fs::create_hard_link(o / "notes", d / "record.dat");
+       },
+       [](const fs::path& d, const fs::path& o) {
+         return fs::hard_link_count(d / "record.dat") == 2 && ReadText(o / "notes") == "00001 is the code";
+       },
+       false},
+      {"record.dat is another name of a settings file",
+       [](const fs::path& d, const fs::path& o) {
+         WriteText(o / "record.dat", "00001\n");
+         fs::create_hard_link(o / "record.dat", d / "record.dat");
+       },
+       [](const fs::path& d, const fs::path& o) {
+         return fs::hard_link_count(d / "record.dat") == 2 && ReadText(o / "record.dat") == "00002";
+       },
+       true},
+      {"record.dat is a link to an empty file",
+       [](const fs::path& d, const fs::path& o) {
+         WriteText(o / "empty", "");
+         fs::create_symlink(o / "empty", d / "record.dat");
+       },
+       [](const fs::path&, const fs::path& o) { return ReadText(o / "empty") == "00002"; },
+       true},
+      {"temporaries left by a killed save, and the player's own files",
+       [](const fs::path& d, const fs::path&) {
+         const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+         for (const char* name : {".record.dat.oxtavel-Ab12Cd", ".keys.dat.oxtavel-Fresh1", "record.dat.backup",
+                                  "record.dat.Ab12Cd", ".record.dat.oxtavel-toolong"}) {
+           WriteText(d / name, "00001");
+           if (std::string(name) != ".keys.dat.oxtavel-Fresh1") fs::last_write_time(d / name, old);
+         }
+       },
+       [](const fs::path& d, const fs::path&) {
+         // Only the stale one of ours goes; one being written now, and anything else, stays.
+         return !fs::exists(d / ".record.dat.oxtavel-Ab12Cd") && fs::exists(d / ".keys.dat.oxtavel-Fresh1") &&
+                ReadText(d / "record.dat.backup") == "00001" && fs::exists(d / "record.dat.Ab12Cd") &&
+                fs::exists(d / ".record.dat.oxtavel-toolong");
+       },
+       true},
       {"record.dat is a dangling link",
        [](const fs::path& d, const fs::path& o) { fs::create_symlink(o / "made.dat", d / "record.dat"); },
        [](const fs::path& d, const fs::path& o) {
@@ -474,8 +525,9 @@ TEST_F(SettingsFiles, LinksAreWrittenThroughAndNeverPlantedOn) {
     // No temporary file stays anywhere (the planted ones are the cases' own).
     for (const auto& e : fs::recursive_directory_iterator(dir_)) {
       const std::string name = e.path().filename().string();
-      EXPECT_TRUE(name.find(".dat.") == std::string::npos || name == "record.dat.tmp")
-          << c.what << ": " << e.path() << " left behind";
+      const bool planted = name == "record.dat.tmp" || name == "record.dat.backup" || name == "record.dat.Ab12Cd" ||
+                           name == ".keys.dat.oxtavel-Fresh1" || name == ".record.dat.oxtavel-toolong";
+      EXPECT_TRUE(name.find(".dat.") == std::string::npos || planted) << c.what << ": " << e.path() << " left behind";
     }
     UseFolder(dir_);
   }
