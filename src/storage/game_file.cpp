@@ -92,9 +92,12 @@ bool ParseKeptGame(const std::string& text, KeptGame* game, std::string* why) {
   }
   if (text.find("\r\n") != std::string::npos || (!text.empty() && text.back() == '\r'))
     return Fail(why, "its line ends in CR LF, as a Windows editor saves it");
-  const size_t lineEnd = !text.empty() && text.back() == '\n' ? text.size() - 1 : text.size();
-  if (lineEnd > 0 && (text[lineEnd - 1] == ' ' || text[lineEnd - 1] == '\t'))
-    return Fail(why, "spaces follow its board");
+  // A whole line with spaces after it (a longer one is cut short where the reading stops).
+  size_t lineEnd = !text.empty() && text.back() == '\n' ? text.size() - 1 : text.size();
+  if (lineEnd > 0 && (text[lineEnd - 1] == ' ' || text[lineEnd - 1] == '\t')) {
+    while (lineEnd > 0 && (text[lineEnd - 1] == ' ' || text[lineEnd - 1] == '\t')) --lineEnd;
+    if (lineEnd == size - 1) return Fail(why, "spaces follow its board");
+  }
   // The line end is the last character or missing; nothing else may follow the board.
   if (text.size() != size && text.size() != size - 1) return Fail(why, "it is not as long as a kept game");
   const std::string line = text.size() == size ? text.substr(0, size - 1) : text;

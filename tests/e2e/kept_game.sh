@@ -3,8 +3,11 @@
 # SPDX-License-Identifier: MIT
 # A game in progress is kept in game.dat at every end but the player's own and taken up at the
 # next start: headless on one data folder (kept, taken up, left, gone); damaged game.dat files of
-# every kind we can list (the usual start, one line on stderr, the file left as it was); a recording
-# that began with a kept game replays to the same states. The real window is kept_game_window.sh.
+# every kind we can list (the usual start, one line on stderr, the file left as it was); game.dat
+# reached through links and other names, empty, or beside leftovers of killed saves (what is ours is
+# written after each move, nothing else ever); a game taken up at other settings never changes the
+# player's; a recording that began with a kept game replays to the same states. The real window is
+# kept_game_window.sh; read-only folders, full disks and no inodes left are settings_files.sh's.
 set -u
 bin=$(realpath "$1") src=$(realpath "$2")
 framecmp=${FRAMECMP:?}
@@ -48,7 +51,6 @@ usual_frame=$(md5sum <"$tmp/usual/start.png")
 damage() {  # kind path
   local good; good=$(cat "$tmp/kept.dat")
   case $1 in
-    empty) : >"$2" ;;
     truncated) head -c 40 "$tmp/kept.dat" >"$2" ;;
     digit-too-many) echo "$good" | sed 's/black:07/black:007/' >"$2" ;;
     count-off-by-one) echo "$good" | sed 's/white:09/white:08/' >"$2" ;;
@@ -59,9 +61,14 @@ damage() {  # kind path
     fifo) mkfifo "$2" ;;
     folder) mkdir "$2" ;;
     dangling-link) ln -s "$tmp/nowhere/game.dat" "$2" ;;
+    crlf) sed 's/$/\r/' "$tmp/kept.dat" >"$2" ;;
+    byte-order-mark) { printf '\357\273\277'; cat "$tmp/kept.dat"; } >"$2" ;;
+    trailing-space) sed 's/$/ /' "$tmp/kept.dat" >"$2" ;;
+    newer-version) sed 's/game-1/game-2/; s/$/ clock:0042/' "$tmp/kept.dat" >"$2" ;;
   esac
 }
-for kind in empty truncated digit-too-many count-off-by-one side-0 one-side-only binary one-megabyte fifo folder dangling-link; do
+for kind in truncated digit-too-many count-off-by-one side-0 one-side-only binary one-megabyte fifo folder dangling-link \
+            crlf byte-order-mark trailing-space newer-version; do
   d="$tmp/damaged-$kind"
   mkdir -p "$d"
   damage $kind "$d/game.dat"
@@ -78,9 +85,119 @@ for kind in empty truncated digit-too-many count-off-by-one side-0 one-side-only
   elif [ "$before" != "$after" ]; then
     echo "FAIL: $kind: the file was changed"; echo "$before"; echo "$after"; fail=1
   else
-    echo "ok: $kind: the usual start, said once ($(cut -c1-110 "$d/err.txt"))"
+    echo "ok: $kind: the usual start, said once ($(cut -c1-150 "$d/err.txt"))"
   fi
 done
+# What each of these says names what an editor or a newer version did.
+for kind in crlf:"CR LF" byte-order-mark:"byte-order mark" trailing-space:"spaces follow" newer-version:"newer version"; do
+  grep -q "${kind#*:}" "$tmp/damaged-${kind%%:*}/err.txt" && echo "ok: ${kind%%:*} is named as such" \
+    || { echo "FAIL: ${kind%%:*}: $(cat "$tmp/damaged-${kind%%:*}/err.txt")"; fail=1; }
+done
+
+# --- game.dat as a link, another name, empty, or beside leftovers of killed saves. Each case lays
+# out $d (and $o, outside the data folder), runs a start that plays one move (a new game's, or the
+# kept game's when one is taken up) and ends in the game, and checks what stderr says and which
+# files changed, byte for byte. Only a file that holds a kept game or nothing is ours to write.
+printf 'seed 9\ntick 2\nstate\nkey START\ntick\nkey START\ntick 2\ntap 16 244\ntick\ntap 16 140\ntick 2\nstate\n' >"$tmp/new-move.txt"
+printf 'seed 9\ntick 2\nstate\ntap 42 244\ntick\ntap 42 166\ntick 2\nstate\n' >"$tmp/kept-move.txt"
+notes='my precious notes'
+old=$(date -d '2 minutes ago' +%Y%m%d%H%M.%S)
+# lay_NAME: the layout; each sets $script and $said (the one line expected on stderr, empty: none).
+lay_link_to_notes() { echo "$notes" >"$o/notes"; ln -s "$o/notes" "$d/game.dat"; script=new-move said="is a link to a file that is not a kept game"; }
+lay_hard_link_to_notes() { echo "$notes" >"$o/notes"; ln "$o/notes" "$d/game.dat"; script=new-move said="is a file with other names (hard links) that is not a kept game"; }
+lay_link_to_nothing() { ln -s "$o/gone/game.dat" "$d/game.dat"; script=new-move said="it is a link to a file that does not exist"; }
+lay_link_to_empty() { : >"$o/empty"; ln -s "$o/empty" "$d/game.dat"; script=new-move said=; }
+lay_link_to_kept() { cp "$tmp/kept.dat" "$o/kept"; ln -s "$o/kept" "$d/game.dat"; script=kept-move said=; }
+lay_hard_link_to_kept() { cp "$tmp/kept.dat" "$o/kept"; ln "$o/kept" "$d/game.dat"; script=kept-move said=; }
+lay_empty() { : >"$d/game.dat"; script=new-move said=; }
+lay_damaged() { sed 's/white:09/white:08/' "$tmp/kept.dat" >"$d/game.dat"; script=new-move said="the game starts afresh"; }
+lay_leftovers() {
+  local f
+  for f in .game.dat.oxtavel-Ab12Cd .game.dat.oxtavel-Fresh1 game.dat.backup game.dat.Ab12Cd; do cp "$tmp/kept.dat" "$d/$f"; done
+  touch -t "$old" "$d/.game.dat.oxtavel-Ab12Cd" "$d/game.dat.backup" "$d/game.dat.Ab12Cd"
+  script=new-move said=
+}
+# The files that differ afterwards, "NAME:what it holds now" (kept: a kept game, notes, empty, gone),
+# and whether the run took the kept game up.
+declare -A changed=(
+  [link_to_notes]="" [hard_link_to_notes]="" [link_to_nothing]=""
+  [link_to_empty]="o/empty:kept" [link_to_kept]="o/kept:kept" [hard_link_to_kept]="o/kept:kept d/game.dat:kept"
+  [empty]="d/game.dat:kept" [damaged]="d/game.dat:kept" [leftovers]="d/game.dat:kept d/.game.dat.oxtavel-Ab12Cd:gone"
+)
+# Every file under a case's folders, its type and its contents' sum, one a line.
+snapshot() { (cd "$1" && find . -mindepth 1 ! -name out.txt ! -name err.txt | sort | while read -r f; do
+  if [ -L "$f" ]; then echo "$f link $(readlink "$f")"; else echo "$f $(stat -c %F "$f") $([ -f "$f" ] && md5sum <"$f")"; fi
+  done); }
+holds_kept() { local game; game=$(cat "$1") && [ "${game%% *}" = oxtavel-game-1 ] && [ "$game" != "$(cat "$tmp/kept.dat")" ] \
+  && [ "$(wc -c <"$1")" = "$(wc -c <"$tmp/kept.dat")" ]; }
+for name in link_to_notes hard_link_to_notes link_to_nothing link_to_empty link_to_kept hard_link_to_kept empty damaged leftovers; do
+  c="$tmp/names-$name" d="$tmp/names-$name/d" o="$tmp/names-$name/o"
+  mkdir -p "$d" "$o"
+  "lay_$name"
+  before=$(snapshot "$c")
+  run "$d" "$tmp/$script.txt"
+  code=$?
+  after=$(snapshot "$c")
+  problems=()
+  [ $code = 0 ] || problems+=("exit $code")
+  if [ -n "$said" ]; then
+    { [ "$(wc -l <"$d/err.txt")" = 1 ] && grep -q "$d/game.dat.*$said" "$d/err.txt"; } || problems+=("stderr is not the one line '$said'")
+    case $said in *"keeps no game"*|*"is a link to"*|*"hard links"*|*"does not exist"*)
+      grep -q "left as it is; this run keeps no game" "$d/err.txt" || problems+=("the line does not say the run keeps no game") ;; esac
+  else
+    [ -s "$d/err.txt" ] && problems+=("stderr: $(cat "$d/err.txt")")
+  fi
+  # Which files changed, and into what.
+  want=${changed[$name]}
+  expect_changed=$(for w in $want; do echo "./${w%%:*}"; done | sed 's|^\./d/|./d/|' | sort)
+  got_changed=$(diff <(echo "$before") <(echo "$after") | sed -n 's/^[<>] \([^ ]*\) .*/\1/p' | sort -u)
+  [ "$got_changed" = "$expect_changed" ] || problems+=("changed: [$(echo $got_changed)], expected [$(echo $expect_changed)]")
+  for w in $want; do
+    f="$c/${w%%:*}"
+    case ${w#*:} in
+      kept) holds_kept "$f" || problems+=("${w%%:*} does not hold the game after the move: $(head -c 120 "$f")") ;;
+      gone) [ -e "$f" ] && problems+=("${w%%:*} is still there") ;;
+    esac
+  done
+  # The data folder's own game.dat keeps what it is: a link stays a link, other names stay.
+  case $name in link_*) [ -L "$d/game.dat" ] || problems+=("game.dat is no longer a link") ;;
+                hard_link_*) [ "$(stat -c %h "$d/game.dat")" = 2 ] || problems+=("game.dat lost its other name") ;; esac
+  # No new file of ours stays beside anything.
+  [ -z "$(find "$c" -name '.*oxtavel-*' ! -name .game.dat.oxtavel-Fresh1)" ] || problems+=("a temporary file stayed: $(find "$c" -name '.*oxtavel-*')")
+  # A start that took a kept game up is in it at once.
+  case $name in *_kept) case $(head -n 1 "$d/out.txt") in *'"inMenu":0,'*) ;; *) problems+=("the kept game was not taken up") ;; esac ;; esac
+  if [ ${#problems[@]} = 0 ]; then
+    echo "ok: game.dat $name${said:+ (said: $(cut -c1-140 "$d/err.txt" | sed "s|$d/||"))}"
+  else
+    echo "FAIL: game.dat $name:"; printf '    %s\n' "${problems[@]}"; fail=1
+  fi
+done
+
+# --- A kept game at other settings than the player's: taken up, played and left, or ended in,
+# the program's end saves the player's own level and pieces (Difficult, 18 pieces), not the game's
+# (Easy, 9 pieces). deactivate ends the program as another program coming to the front does.
+for ending in left ended-in-game; do
+  d="$tmp/settings-$ending"
+  mkdir -p "$d"
+  printf 00002 >"$d/record.dat"
+  printf 17442 >"$d/sound.dat"
+  sed 's/level:1/level:0/' "$tmp/kept.dat" >"$d/game.dat"
+  { printf 'seed 9\ntick 2\nstate\ntap 42 244\ntick\ntap 42 166\ntick 2\n'
+    [ $ending = left ] && printf 'key B\ntick\n'
+    printf 'state\ndeactivate\ntick 2\n'; } >"$tmp/settings-$ending.txt"
+  run "$d" "$tmp/settings-$ending.txt"
+  if [ "$(cat "$d/record.dat")" = 00002 ] && [ "$(cat "$d/sound.dat")" = 17442 ] && [ ! -s "$d/err.txt" ] &&
+     [ "$(cat "$d/career.dat" "$d/keys.dat" "$d/keys2.dat" "$d/keys3.dat" | tr -d '\n')" = 32102210090090127293090090 ] &&
+     case $(head -n 1 "$d/out.txt") in *'"level":0,"pieces":1,'*) true ;; *) false ;; esac; then
+    echo "ok: a game taken up at other settings and $ending leaves the player's settings as they were"
+  else
+    echo "FAIL: settings after a resumed game $ending: record $(cat "$d/record.dat") sound $(cat "$d/sound.dat")"
+    head -c 200 "$d/out.txt"; cat "$d/err.txt"; fail=1
+  fi
+done
+[ -e "$tmp/settings-left/game.dat" ] && { echo "FAIL: leaving the resumed game kept game.dat"; fail=1; }
+grep -q 'level:0 pieces:1' "$tmp/settings-ended-in-game/game.dat" \
+  || { echo "FAIL: the game ended in lost its own settings: $(cat "$tmp/settings-ended-in-game/game.dat")"; fail=1; }
 
 # --- A recording made from a start that took up a kept game: its head has the game's line, and
 # its replay (in a fresh folder, and in a private one) goes through the same states.
