@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 # SPDX-License-Identifier: MIT
-# The settings files as an ordinary player's game meets them where permissions matter: read-only,
-# someone else's, in a read-only folder, a data folder not made yet (links, planted temporaries
-# and things that are not regular files are the settings unit test's, which meets them alike as
-# any user).
+# The settings files and game.dat as an ordinary player's game meets them where permissions
+# matter: read-only, someone else's, in a read-only folder (where a game left is emptied from
+# game.dat), a data folder not made yet; and on a disk with no room or no inode left, where a save
+# fails with one line and leaves the old file (links, planted temporaries and things that are not
+# regular files are the settings unit test's and kept_game.sh's, which meet them alike as any user).
 # Each case lays out a data folder, runs the real game headless to its Exit entry as a user who is
 # not root, and checks what the folder holds afterwards and what was said on stderr. Then the
 # window's own file, window.dat, met the same ways by the windowed game under Xvfb.
@@ -29,6 +30,11 @@ copy_game "$tmp" && chmod -R a+rX "$tmp"
 # Down three times from Play reaches Exit, which saves the six files.
 printf 'tick 3\nkey DOWN\nkey DOWN\nkey DOWN\nkey START\ntick 2\n' >"$tmp/exit.txt"
 chmod 644 "$tmp/exit.txt"
+# Into the kept game, out of it with B, and the program's end (another program to the front).
+printf 'tick 3\nstate\nkey B\ntick\nstate\ndeactivate\ntick 2\n' >"$tmp/leave.txt"
+printf 'tick 2\nstate\n' >"$tmp/start.txt"
+chmod 644 "$tmp/leave.txt" "$tmp/start.txt"
+kept='oxtavel-game-1 side:B black:07 white:09 players:1 level:1 pieces:1 cursor:2,5 from:1,0 board:.W.WW.WWW/...W....B/.....W.../B....W.../..B....../........./........./........./.B.B.B.B.'
 
 files="record.dat sound.dat career.dat keys.dat keys2.dat keys3.dat"
 # What each file holds after Exit from an empty folder.
@@ -51,7 +57,7 @@ others_fresh() {  # every file but the named one saved
 said() { grep -q -- "$1" "$err" || { echo "  stderr lacks '$1':"; sed 's/^/    /' "$err"; return 1; }; }
 no_temporaries() {
   local left
-  left=$(find "$tmp/case" -name '*.dat.*')
+  left=$(find "$tmp/case" -name '*.dat.*' -o -name '.*oxtavel-*')
   [ -z "$left" ] || { echo "  left behind: $left"; return 1; }
 }
 
@@ -84,7 +90,32 @@ check_readonly_folder() {
 lay_missing_folder() { rmdir "$data"; data="$data/made/with/parents"; }
 check_missing_folder() { say_fresh $files && [ "$(stat -c %u "$data")" = "$player_uid" ]; }
 
-cases="empty readonly_file someone_elses readonly_folder missing_folder"
+# A game left in a read-only folder: game.dat cannot go, but can be written: it is emptied, and the
+# next start is at the main menu without a word. The settings beside it are rewritten in place.
+lay_readonly_folder_game() {
+  for f in $files; do printf '%s' "${fresh[$f]}" >"$data/$f"; done
+  echo "$kept" >"$data/game.dat"
+}
+own_readonly_folder_game() { chmod 555 "$data"; }
+script_readonly_folder_game=leave
+check_readonly_folder_game() {
+  [ -f "$data/game.dat" ] && [ ! -s "$data/game.dat" ] || { echo "  game.dat holds '$(cat "$data/game.dat")'"; return 1; }
+  say_fresh $files && [ ! -s "$err" ] && grep -q '"inMenu":0' "$tmp/case/out.txt" || return 1
+  (cd "$tmp/case" && as_player timeout 60 "$tmp/oxtavel" --headless --data-dir "$data" --script "$tmp/start.txt" \
+     >"$tmp/case/again.txt" 2>"$err")
+  grep -q '"inMenu":1,"bindingMode":0,"page":0,' "$tmp/case/again.txt" && [ ! -s "$err" ] \
+    || { echo "  the next start: $(head -c 100 "$tmp/case/again.txt") $(cat "$err")"; return 1; }
+}
+# Neither removed nor written (read-only too): said once, and the game stays as it was.
+lay_readonly_folder_readonly_game() { lay_readonly_folder_game; chmod 444 "$data/game.dat"; }
+own_readonly_folder_readonly_game() { chmod 555 "$data"; }
+script_readonly_folder_readonly_game=leave
+check_readonly_folder_readonly_game() {
+  [ "$(cat "$data/game.dat")" = "$kept" ] && say_fresh $files && [ "$(wc -l <"$err")" = 1 ] \
+    && said "game.dat not removed (Permission denied) nor emptied (it is read-only)"
+}
+
+cases="empty readonly_file someone_elses readonly_folder missing_folder readonly_folder_game readonly_folder_readonly_game"
 for name in $cases; do
   if [ "$name" = someone_elses ] && [ "$(id -u)" != 0 ]; then echo "skip: $name needs root to set up"; continue; fi
   rm -rf "$tmp/case"
@@ -94,8 +125,9 @@ for name in $cases; do
   [ "$(id -u)" = 0 ] && chown -R "$player_uid:$player_gid" "$tmp/case"
   declare -F "own_$name" >/dev/null && "own_$name"
   # A FIFO or anything else that could hold the game up must not: the run has a time limit.
-  (cd "$tmp/case" && as_player timeout 60 "$tmp/oxtavel" --headless --data-dir "$data" --script "$tmp/exit.txt" \
-     >/dev/null 2>"$err")
+  script_var="script_$name"
+  (cd "$tmp/case" && as_player timeout 60 "$tmp/oxtavel" --headless --data-dir "$data" \
+     --script "$tmp/${!script_var:-exit}.txt" >"$tmp/case/out.txt" 2>"$err")
   code=$?
   if [ $code = 124 ]; then
     echo "FAIL: $name: the game hung"; fail=1
@@ -105,6 +137,59 @@ for name in $cases; do
     echo "ok: $name"
   else
     echo "FAIL: $name"; fail=1
+  fi
+done
+
+# --- No room, no inode left: a data folder on a small file system of the test's own (a tmpfs in a
+# mount namespace of its own) that is full to the last byte or the last inode. The game takes up
+# its kept game, makes a move (the computer answers) and ends: every save fails with one line a
+# file, however often it is tried, and the seven files are the very ones they were, byte for byte.
+printf 'tick 3\ntap 42 244\ntick\ntap 42 166\ntick 3\ntap 68 244\ntick\ntap 68 192\ntick 3\nstate\ndeactivate\ntick 2\n' >"$tmp/full.txt"
+chmod 644 "$tmp/full.txt"
+for full in inodes space; do
+  c="$tmp/full-$full"
+  mkdir -p "$c/mnt"
+  chmod 755 "$c"
+  case $full in inodes) opts="size=4m,nr_inodes=16" ;; space) opts="size=256k,nr_inodes=64" ;; esac
+  # shellcheck disable=SC2016
+  unshare -m bash -c '
+    set -u
+    c=$1 opts=$2 full=$3 kept=$4 uid=$5 gid=$6 bin=$7
+    mount -t tmpfs -o "$opts,mode=755" tmpfs "$c/mnt" || exit 1
+    data=$c/mnt/data
+    mkdir "$data" "$c/mnt/filler"
+    # record.dat as a player may have written it by hand: a save would write 00001.
+    printf 1 >"$data/record.dat"
+    printf 27442 >"$data/sound.dat"; printf 32102210 >"$data/career.dat"
+    printf 090090 >"$data/keys.dat"; printf 127293 >"$data/keys2.dat"; printf 090090 >"$data/keys3.dat"
+    echo "$kept" >"$data/game.dat"
+    chown -R "$uid:$gid" "$data"
+    if [ "$full" = inodes ]; then
+      i=0; while touch "$c/mnt/filler/$i" 2>/dev/null; do i=$((i + 1)); done
+    else
+      dd if=/dev/zero of="$c/mnt/filler/big" bs=4k 2>/dev/null
+    fi
+    (cd "$data" && ls -li --time-style=+%s.%N; md5sum ./*) >"$c/before.txt"
+    (cd "$c" && setpriv --reuid="$uid" --regid="$gid" --clear-groups -- timeout 60 "$bin" --headless        --data-dir "$data" --script "$c/../full.txt" >"$c/out.txt" 2>"$c/err.txt")
+    echo $? >"$c/code.txt"
+    (cd "$data" && ls -li --time-style=+%s.%N; md5sum ./*) >"$c/after.txt"
+    ls -A "$data" >"$c/listing.txt"
+  ' full "$c" "$opts" $full "$kept" "$player_uid" "$player_gid" "$tmp/oxtavel"
+  problems=()
+  [ "$(cat "$c/code.txt" 2>/dev/null)" = 0 ] || problems+=("exit $(cat "$c/code.txt" 2>/dev/null): $(cat "$c/err.txt" 2>/dev/null)")
+  grep -q '"inMenu":0,' "$c/out.txt" 2>/dev/null && grep -q '"count":\[[0-9]*,[0-9]*\]' "$c/out.txt" \
+    || problems+=("the kept game was not played: $(head -c 200 "$c/out.txt" 2>/dev/null)")
+  cmp -s "$c/before.txt" "$c/after.txt" || problems+=("the files changed: $(diff "$c/before.txt" "$c/after.txt" | head -8)")
+  [ "$(wc -l <"$c/listing.txt" 2>/dev/null)" = 7 ] || problems+=("the folder holds: $(cat "$c/listing.txt" 2>/dev/null)")
+  case $full in inodes) reason="cannot make a new file beside it in .*: No space left on device" ;;
+                space) reason="cannot write it: No space left on device" ;; esac
+  [ "$(wc -l <"$c/err.txt")" = 7 ] || problems+=("stderr is not seven lines: $(cat "$c/err.txt")")
+  for f in $files; do grep -q "$f not saved: $reason" "$c/err.txt" || problems+=("no line for $f"); done
+  [ "$(grep -c "game.dat not kept: $reason" "$c/err.txt")" = 1 ] || problems+=("game.dat is not said once")
+  if [ ${#problems[@]} = 0 ]; then
+    echo "ok: no $full left: every save fails with one line a file, nothing changed ($(sed -n 1p "$c/err.txt" | sed "s|$c/||"))"
+  else
+    echo "FAIL: no $full left:"; printf '    %s\n' "${problems[@]}"; fail=1
   fi
 done
 
