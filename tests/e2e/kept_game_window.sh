@@ -2,7 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 # SPDX-License-Identifier: MIT
 # A kept game in the real window under Xvfb: a two-player game ended by SIGTERM shows the same
-# board again at the next start, the frame equal to the headless frame of the same game.
+# board again at the next start, the frame equal to the headless frame of the same game; a
+# one-player game killed outright (SIGKILL) 300 ms after a move and the computer's answer is taken
+# up at the next start after both.
 set -u
 bin=$(realpath "$1") src=$(realpath "$2")
 framecmp=${FRAMECMP:?}
@@ -82,6 +84,44 @@ kill -TERM $game_pid
 for _ in $(seq 300); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
 wait $game_pid; game_pid=
 [ -e "$d/game.dat" ] && { echo "FAIL: a game was kept after the player left it"; fail=1; }
+
+# --- Killed outright 300 ms after a move and the computer's answer: nothing ran at the end, and
+# the next start is in the game after both, as the headless run of the same moves keeps it.
+d="$tmp/killed"
+mkdir -p "$d" "$tmp/ref/one" "$tmp/ref/after"
+{
+  printf 'seed 7\ntick 2\nkey START\ntick 2\nkey START\ntick 2\n'
+  blink_shots "$tmp/ref/one/start"
+  printf 'press 16 244\ntick 2\ndrag 16 140\ntick 2\nrelease 16 140\ntick 2\n'
+} >"$tmp/ref/one.txt"
+run "$tmp/ref/one" "$tmp/ref/one.txt" || { echo "FAIL: the headless one-player game failed"; fail=1; }
+start_game "$d.log" --scale $scale --seed 7 --data-dir "$d"
+key Return          # Play
+key Return          # 1 player
+shows "the one-player game does not start" "$tmp"/ref/one/start*.png
+xdotool mousemove --window "$wid" $((16 * scale)) $((244 * scale)) mousedown 1
+sleep 0.4
+xdotool mousemove --window "$wid" $((16 * scale)) $((140 * scale))
+sleep 0.4
+xdotool mouseup 1
+sleep 0.3
+kill -KILL $game_pid
+wait $game_pid 2>/dev/null; game_pid=
+if cmp -s "$d/game.dat" "$tmp/ref/one/game.dat" && grep -q 'side:B .*board:.*/B......../' "$d/game.dat"; then
+  echo "ok: killed 300 ms after the move, game.dat holds the move and the computer's answer"
+else
+  echo "FAIL: game.dat after SIGKILL: $(cat "$d/game.dat" 2>&1), the headless run keeps $(cat "$tmp/ref/one/game.dat")"; fail=1
+fi
+[ -z "$(find "$d" -name '.*oxtavel-*')" ] || { echo "FAIL: a temporary file stayed: $(ls -A "$d")"; fail=1; }
+cp "$tmp/ref/one/game.dat" "$tmp/ref/after/"
+{ echo "seed 7"; blink_shots "$tmp/ref/after/f"; } >"$tmp/ref/after.txt"
+run "$tmp/ref/after" "$tmp/ref/after.txt" || { echo "FAIL: the headless start with the killed game failed"; fail=1; }
+start_game "$d.log2" --scale $scale --seed 7 --data-dir "$d"
+shows "the start after the kill is not in the game after both moves" "$tmp"/ref/after/f*.png &&
+  echo "ok: the start after the kill shows the game after both moves"
+kill -TERM $game_pid
+for _ in $(seq 300); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
+wait $game_pid; game_pid=
 
 [ $fail = 0 ] && echo "kept game window test passed"
 exit $fail
