@@ -146,6 +146,14 @@ bool LoadReplayScript(const std::string& path, ReplayScript* script) {
   return true;
 }
 
+// What a data folder's settings file may hold for a replay to write it through a link or another
+// name: nothing, or a line of digits no longer than a line read takes.
+static bool IsSettingsText(const std::string& text, size_t lineSize) {
+  const std::string line = !text.empty() && text.back() == '\n' ? text.substr(0, text.size() - 1) : text;
+  if (line.size() > lineSize || (line.empty() && !text.empty())) return false;
+  return line.find_first_not_of("0123456789") == std::string::npos;
+}
+
 bool WriteScriptSettings(const std::string& settings, const std::string& folder) {
   std::istringstream groups(settings);
   std::string why;
@@ -157,7 +165,8 @@ bool WriteScriptSettings(const std::string& settings, const std::string& folder)
     std::string digits;
     groups >> digits;
     const std::string path = folder + "/" + f.name;
-    if (!ReplaceFileContents(path, digits, &why)) {
+    const size_t lineSize = f.lineSize;
+    if (!ReplaceFileContents(path, digits, &why, [lineSize](const std::string& now) { return IsSettingsText(now, lineSize); })) {
       std::fprintf(stderr, "oxtavel: cannot write the replay's settings into %s: %s\n", path.c_str(), why.c_str());
       return false;
     }
@@ -168,7 +177,9 @@ bool WriteScriptSettings(const std::string& settings, const std::string& folder)
 bool WriteScriptGame(const std::string& game, const std::string& folder) {
   std::string why;
   const std::string path = folder + "/game.dat";
-  if (MakeFolders(folder, &why) && ReplaceFileContents(path, game + "\n", &why)) return true;
+  // Through a link or another name only over a game of ours (of any version) or nothing.
+  const auto ours = [](const std::string& now) { return now.empty() || now.rfind("oxtavel-game-", 0) == 0; };
+  if (MakeFolders(folder, &why) && ReplaceFileContents(path, game + "\n", &why, ours)) return true;
   std::fprintf(stderr, "oxtavel: cannot write the replay's game into %s: %s\n", path.c_str(), why.c_str());
   return false;
 }

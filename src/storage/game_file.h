@@ -31,7 +31,8 @@ std::string KeptGameText(const KeptGame& game);
 // game can hold (a side that is not one of the two, counts that disagree with the board or exceed
 // the pieces a side starts with, a side with no pieces at all, a page and entry no game starts
 // from). The line end is optional (a script's `game` line holds the text without it). False, with
-// *why saying what is wrong, when the text is not a game.
+// *why saying what is wrong, when the text is not a game: a newer version's text, a byte-order
+// mark, CR LF line ends and spaces after the board are named as such before any length is checked.
 bool ParseKeptGame(const std::string& text, KeptGame* game, std::string* why);
 // The longest text ParseKeptGame accepts, line end included; a reader need not look further.
 size_t KeptGameTextSize();

@@ -13,11 +13,13 @@ extern int32_t Career[6];
 // files from ModuleDirectory(). Nothing is created. A missing file leaves its values as they
 // were, except that a missing keys2.dat binds Play to the A key and Exit to Escape; a file that
 // is there but cannot be read (not a regular file, no permission) is named on stderr, leaves its
-// values as they were, and is not written over by the saves that follow.
+// values as they were, and is not written over by the saves that follow; so is a file reached
+// through a link or other names that holds anything but that file's digits (someone else's).
+// A load begins a run: what is said once a run may be said again.
 void LoadSettings();
 // Writes the six files, each replaced whole or not at all; the data folder is made first if it
-// is missing. Each file that is not saved is named on stderr with the reason. True when all six
-// were saved.
+// is missing. Each file that is not saved is named on stderr with the reason, once a run. True
+// when all six were saved.
 bool SaveSettings();
 // Writes career.dat alone, as SaveSettings does. True when it was saved.
 bool SaveCareerFile();

@@ -173,6 +173,18 @@ for name in link_to_notes hard_link_to_notes link_to_nothing link_to_empty link_
   fi
 done
 
+# A replay's game line is written into its folder as game.dat: never through a link to the player's notes.
+d="$tmp/names-replay/d" o="$tmp/names-replay/o"
+mkdir -p "$d" "$o"
+echo "$notes" >"$o/notes"
+ln -s "$o/notes" "$d/game.dat"
+{ echo "game $(cat "$tmp/kept.dat")"; printf 'tick 2\nstate\n'; } >"$tmp/game-line.txt"
+run "$d" "$tmp/game-line.txt"
+code=$?
+[ $code = 1 ] && [ "$(cat "$o/notes")" = "$notes" ] && grep -q "game.dat: it leads to a file that holds something else" "$d/err.txt" \
+  && echo "ok: a replay's game line is not written through a link to other content" \
+  || { echo "FAIL: a replay's game line over a link: exit $code, notes '$(cat "$o/notes")', $(cat "$d/err.txt")"; fail=1; }
+
 # --- A kept game at other settings than the player's: taken up, played and left, or ended in,
 # the program's end saves the player's own level and pieces (Difficult, 18 pieces), not the game's
 # (Easy, 9 pieces). deactivate ends the program as another program coming to the front does.
