@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 // SPDX-License-Identifier: MIT
 // A game in progress on the page outlives the browser: on a phone-sized touch page, taps start a
-// one-player game, a finger moves a piece and the computer answers; another tab to the front
-// hides the page, which stores game.dat with the settings; the browser is killed without warning
+// one-player game, a finger moves a piece and the computer answers, and the page stores game.dat
+// at once; the cursor moved aside (no move: not stored) and another tab to the front hides the
+// page, which stores game.dat as it is with the settings; the browser is killed without warning
 // and started again on the same profile: the page comes up in the same game (board, counts, side,
 // cursor, in a game). B on the page leaves it, game.dat leaves the store, and the next load is at
 // the main menu.
@@ -41,7 +42,27 @@ const storedPaths = (p) => js(p, `new Promise((resolve) => {
     } catch (e) { db.close(); resolve(null); }
   };
 })`);
-const storesGame = async (p) => ((await storedPaths(p)) || []).includes('/data/game.dat');
+// The text of game.dat in the page's lasting store, or null when there is none.
+const storedGame = (p) => js(p, `new Promise((resolve) => {
+  const open = indexedDB.open('/data');
+  open.onerror = () => resolve(null);
+  open.onsuccess = () => {
+    const db = open.result;
+    try {
+      const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/data/game.dat');
+      get.onsuccess = () => {
+        db.close();
+        try {
+          const c = get.result && get.result.contents;
+          resolve(c ? new TextDecoder().decode(new Uint8Array(c)) : null);
+        } catch (e) { resolve(null); }
+      };
+      get.onerror = () => { db.close(); resolve(null); };
+    } catch (e) { db.close(); resolve(null); }
+  };
+})`);
+// Whether the stored game.dat has the cursor of a state.
+const storedWithCursor = async (p, s) => ((await storedGame(p)) || '').includes(` cursor:${s.cursor[0]},${s.cursor[1]} `);
 
 async function saveCanvas(p, name) {
   const png = await js(p, 'document.getElementById("canvas").toDataURL("image/png")');
@@ -64,6 +85,9 @@ async function playAndHide() {
   const answered = await waitState(p, (s) => s.board[0] !== 'WWWWWWWWW' && s.lifted === 0 && s.side === start.side,
                                    'the computer answers');
   if (!answered) return { p };
+  // Every move is kept as it is made, on the page as on the desktop.
+  if (await waitFor(() => storedWithCursor(p, answered), 10000)) ok('the move and the answer are stored at once');
+  else fail(`game.dat is not stored after the move and the answer (stored: ${await storedGame(p)})`);
   // The cursor one cell aside from where the answer left it: the cursor is kept too.
   const aside = answered.cursor[1] > 0 ? 'LEFT' : 'RIGHT';
   // (Held a moment: the game looks at the d-pad once a frame, as the handheld did.)
@@ -74,7 +98,7 @@ async function playAndHide() {
   if (!moved) return { p };
   await sleep(300);
   const before = await state(p);
-  if (await storesGame(p)) fail('game.dat is in the store before the page was hidden');
+  if (await storedWithCursor(p, before)) fail('a cursor step, which is no move, was stored before the page was hidden');
   await saveCanvas(p, 'before.png');
 
   const other = (await p.send('Target.createTarget', { url: 'about:blank' })).targetId;
@@ -82,8 +106,8 @@ async function playAndHide() {
   if (!(await waitFor(async () => (await js(p, 'document.visibilityState')) === 'hidden', 5000))) {
     fail('another tab in front does not hide the page');
   }
-  if (await waitFor(() => storesGame(p), 10000)) ok('the hidden page has stored game.dat');
-  else fail(`the hidden page has not stored game.dat (stored: ${JSON.stringify(await storedPaths(p))})`);
+  if (await waitFor(() => storedWithCursor(p, before), 10000)) ok('the hidden page has stored game.dat as it was hidden');
+  else fail(`the hidden page has not stored game.dat as it was (stored: ${await storedGame(p)})`);
   const still = await state(p);
   if (keptPart(still) !== keptPart(before)) fail(`the game moved on while hidden: ${JSON.stringify(still)}`);
   return { p, before };
