@@ -46,6 +46,9 @@ class Backend {
   virtual void PaintText(const char* text) = 0;
   // The About box; returns the dialog result.
   virtual int AboutBox() = 0;
+  // Text for the player to pass on (a link for a friend): a window copies it to the clipboard and
+  // says so, with `note`, in its title after the game's name. Headless: nothing.
+  virtual void OfferText([[maybe_unused]] const char* text, [[maybe_unused]] const char* note) {}
   // True when another instance of the game already runs on this display and has answered that
   // its window comes forward (headless runs never look).
   virtual bool OtherInstanceRunning() const = 0;

@@ -27,6 +27,8 @@ int32_t GameMode = 0;
 int32_t PiecesOption = 1;
 // 0 Easy, 1 Medium, 2 Difficult.
 int32_t DifficultyLevel = 0;
+// Either side on this device, until a game with a friend elsewhere says otherwise.
+int32_t OnlySide = 0;
 
 void NewGame() {
   // A damaged settings file can hold any value here; anything but 0 plays with 9 pieces,

@@ -44,6 +44,9 @@ extern int32_t GameMode;
 extern int32_t PiecesOption;
 // 0 Easy, 1 Medium, 2 Difficult.
 extern int32_t DifficultyLevel;
+// 0: the pieces of the side to move may be lifted, as in any game on one device. A side (kBlack or
+// kWhite): only that side's pieces, in a game with a friend who moves the other side elsewhere.
+extern int32_t OnlySide;
 
 // Sets up the starting position for PiecesOption; keeps the cursor and SelectedRow.
 void NewGame();

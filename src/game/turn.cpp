@@ -43,6 +43,8 @@ void DoAction(DrawFrameNow drawFrame, ChooseMoveNow chooseMove, MoveMadeNow move
   const int32_t c = CursorCol;
   const int32_t s = SideToMove;
   if (Board[r][c] != s && PieceSelected == 0) return;
+  // The friend's side is moved on the friend's device.
+  if (PieceSelected == 0 && OnlySide != 0 && s != OnlySide) return;
   PieceSelected = 1 - PieceSelected;
   if (PieceSelected == 1) {
     SelectedRow = r;

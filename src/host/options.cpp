@@ -26,6 +26,7 @@ static const CommandLineOption kCommandLineOptions[] = {
     {"--fullscreen", "", "start in full screen (F11 or Alt+Enter toggles)", true},
     {"--data-dir", "DIR", "keep the settings files in DIR", true},
     {"--seed", "N", "seed of the random generator (default: the start-up clock)", true},
+    {"--link", "LINK", "open a game with a friend from its link; after your move the next link is printed and copied", true},
     {"--headless", "", "no window: run the replay script given with --script", false},
     {"--script", "FILE", "replay script to run headless", false},
     {"--record", "FILE", "record the session as a replay script", true},
@@ -124,6 +125,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv) {
       }
       Options.hasSeed = true;
       Options.seed = static_cast<uint32_t>(n);
+    } else if (!std::strcmp(arg, "--link")) {
+      if (!value(&v)) return 2;
+      Options.link = v;
     } else if (!std::strcmp(arg, "--headless")) {
       Options.headless = true;
     } else if (!std::strcmp(arg, "--script") || !std::strcmp(arg, "--record")) {

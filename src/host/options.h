@@ -19,6 +19,8 @@ struct DeviceOptions {
   std::string script;
   std::string record;
   bool timedemo = false;
+  // A game with a friend to open, as a link (--link).
+  std::string link;
   // The game's own About box process was asked for (see about_box.h), with this argument.
   bool aboutBox = false;
   std::string aboutBoxArgument;

@@ -11,6 +11,7 @@
 #include "screens/screen_mode.h"
 #include "screens/tap.h"
 #include "storage/custom_keys.h"
+#include "shell/friend_game.h"
 #include "shell/kept_game.h"
 
 // 1 while a stylus press that began on the board in a game is held; a press anywhere else is
@@ -35,6 +36,7 @@ bool TakePendingTap(WPARAM* key) {
 
 // The player leaves the game for the page it was started from: nothing of it is kept.
 static void LeaveGame() {
+  LeaveFriendGame();
   ForgetKeptGame();
   SwitchPage(MenuPage, MenuItem);
 }

@@ -17,6 +17,7 @@
 #include "replay/recorder.h"
 #include "screens/menu.h"
 #include "screens/screen_mode.h"
+#include "shell/friend_game.h"
 #include "storage/game_file.h"
 #include "storage/settings.h"
 
@@ -119,7 +120,8 @@ void TakeUp(const KeptGame& g) {
 }  // namespace
 
 bool KeepGameIfRunning() {
-  if (InMenu == 1) return true;
+  // A friend's game lives in its link: the kept game stays the one played on this device alone.
+  if (InMenu == 1 || FriendGameTakenUp()) return true;
   const std::string dir = ModuleDirectory();
   // No folder to keep files in: start-up has said so already.
   if (dir.empty()) return false;

@@ -24,6 +24,7 @@
 #include "replay/run.h"
 #include "screens/pictures.h"
 #include "shell/frames_busy.h"
+#include "shell/friend_game.h"
 #include "shell/page_save.h"
 #include "shell/shell.h"
 #include "shell/state_report.h"
@@ -32,6 +33,13 @@
 
 // The back end of this run; it lives until the run ends.
 static std::unique_ptr<Backend> ActiveBackend;
+
+// The next link of a game with a friend: on stdout, one line, and handed to the back end to copy.
+static void OfferFriendLink(const std::string& link, const std::string& turn) {
+  std::printf("%s\n", link.c_str());
+  std::fflush(stdout);
+  if (ActiveBackend) ActiveBackend->OfferText(link.c_str(), turn.c_str());
+}
 
 // The device's profile and data folder, as the command line names them.
 static void ChooseProfileAndFolder() {
@@ -83,6 +91,8 @@ static std::optional<int> StartDevice() {
     ActiveBackend = MakeSdlBackend(Options.scale, Options.fullscreen);
     if (!ActiveBackend) return 1;
     // The running game keeps its own folder, window and profile: what this start asked for is lost.
+    if (ActiveBackend->OtherInstanceRunning() && !Options.link.empty())
+      std::fprintf(stderr, "oxtavel: the link was not taken: the game already runs; leave it and start again with --link\n");
     if (ActiveBackend->OtherInstanceRunning() && !Options.named.empty())
       std::fprintf(stderr, "oxtavel: not applied, the running game keeps its own: %s\n", Options.named.c_str());
   }
@@ -136,6 +146,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "oxtavel: %s\n", problem.c_str());
     return 2;
   }
+  if (!Options.link.empty()) {
+    std::string why;
+    if (!OpenFriendLink(Options.link, &why)) {
+      std::fprintf(stderr, "oxtavel: %s\n", why.c_str());
+      return 2;
+    }
+  }
   if (std::optional<int> rc = StartDevice()) return *rc;
   // The buffers read the display's geometry; the profile is known only now.
   ReconstructDisplayBuffers();
@@ -143,6 +160,7 @@ int main(int argc, char** argv) {
   SetFramesBusyQuery(FramesBusy);
   SetSettingsReporter(SettingsDigits);
   SetPageSaveHook(SavePageData);
+  SetFriendLinkOffer(OfferFriendLink);
   SetBoundKeysQuery([](int keys[6]) {
     const int16_t bound[6] = {KeyLeft, KeyRight, KeyUp, KeyDown, KeyPlay, KeyExit};
     for (int i = 0; i < 6; ++i) keys[i] = bound[i];

@@ -8,6 +8,7 @@
 #include "screens/menu.h"
 #include "screens/pictures.h"
 #include "screens/screen_mode.h"
+#include "shell/friend_game.h"
 #include "shell/kept_game.h"
 #include "shell/shell.h"
 #include "storage/settings.h"
@@ -41,8 +42,9 @@ int StartUp(HWND window) {
   LoadSettings();
   SwitchPage(kMainPage, 0);
   StartMusic();
-  // A game kept when the program last ended goes on where it was; the music plays on in it.
-  ResumeKeptGame();
+  // A game with a friend opened from a link comes first; it leaves the kept game as it is.
+  // Otherwise a game kept when the program last ended goes on where it was; the music plays on in it.
+  if (!TakeUpFriendGame()) ResumeKeptGame();
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "screens/menu.h"
 #include "screens/screen_mode.h"
 #include "shell/input.h"
+#include "shell/friend_game.h"
 #include "shell/kept_game.h"
 #include "shell/shell.h"
 #include "storage/settings.h"
@@ -102,13 +103,19 @@ int CreateMainWindow() {
   return 1;
 }
 
+// A move was completed on the board: it is kept, or in a game with a friend it joins the next link.
+static void MoveMade() {
+  FriendMoveMade();
+  KeepGameAfterMove();
+}
+
 void RunFrame() {
   if (BindingMode == 1)
     DrawBindingScreen();
   else if (InMenu == 1)
     MenuFrame();
   else
-    GameTick(RenderGameFrame, ChooseMove, KeepGameAfterMove);
+    GameTick(RenderGameFrame, ChooseMove, MoveMade);
 }
 
 // The settings saved when the program ends other than through Exit: every file, as Exit writes

@@ -363,6 +363,15 @@ class SdlBackend : public Backend {
     return 1;
   }
 
+  void OfferText(const char* text, const char* note) override {
+    if (!window_) return;
+    const bool copied = SDL_SetClipboardText(text) == 0;
+    // The game's name stays first; what came after it for an earlier link is replaced.
+    std::string title = SDL_GetWindowTitle(window_);
+    title = title.substr(0, title.find(" - ")) + (copied ? " - link copied, " : " - ") + note;
+    SDL_SetWindowTitle(window_, title.c_str());
+  }
+
   uint32_t Ticks() override { return clock_; }
 
   // A page may not block its thread: it holds the game's loop for that long instead, and the
