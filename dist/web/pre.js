@@ -232,8 +232,8 @@ document.addEventListener('visibilitychange', function () {
 // The game runs a step at a time from the browser's own loop: each step handles what is ready and
 // names the time until its next tick (up to a second while the picture stays still); the player's
 // input brings the step sooner. The step runs from a task of its own, after the event has reached
-// every listener: SDL's listeners have queued it by then, and the game takes it. Only the latest
-// wait may end: a wake-up meant for an earlier one does nothing. The wake-up is a posted message,
+// every listener: the page's input listeners (input.js) have handed it to the game by then. Only
+// the latest wait may end: a wake-up meant for an earlier one does nothing. The wake-up is a posted message,
 // not a timer: while a touch begins the browser holds timers back (by about a tenth of a second),
 // and a button's press would wait for them. A hidden page whose picture stands still sleeps until
 // it is shown again or input comes: nothing to show, nothing to do.

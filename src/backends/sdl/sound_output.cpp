@@ -1,15 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 // SPDX-License-Identifier: MIT
 // The sound output over SDL2_mixer: effects on mixer channels, the module on the music stream.
-// The window, the page and the replays all play through it.
+// The window and the replays play through it.
 #include "device/sound_output.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
-#endif
 
 static_assert(kOutputMaxVolume == MIX_MAX_VOLUME, "the output's volume scale is the mixer's");
 
@@ -17,7 +15,6 @@ static_assert(kOutputMaxVolume == MIX_MAX_VOLUME, "the output's volume scale is 
 static Mix_Chunk* Chunk(SoundClip* clip) { return reinterpret_cast<Mix_Chunk*>(clip); }
 static Mix_Music* Music(SoundModule* module) { return reinterpret_cast<Mix_Music*>(module); }
 
-#ifndef __EMSCRIPTEN__
 // ALSA's error reports, which it prints on stderr by itself (eight lines at every start on a
 // machine without a sound card), are held back while the sound device is looked for: whether
 // there is one is said once, in the game's own words. Loaded by name, as SDL loads it: a machine
@@ -33,10 +30,6 @@ static void HoldBackAlsaErrors(bool hold) {
   // Null brings ALSA's own printing back, for what goes wrong while the game plays.
   if (set) set(hold ? IgnoreAlsaError : nullptr);
 }
-#else
-// The page's audio has no ALSA behind it.
-static void HoldBackAlsaErrors(bool) {}
-#endif
 
 // SDL's drivers in its order, quietly.
 bool OpenSoundOutput(int rate, int bits, int channels, int effectChannels, std::string* why) {
