@@ -10,6 +10,7 @@
 // Decodes a BMP file held in memory into rows of blue, green and red bytes, the top row first,
 // 3 * width bytes a row, with the colour depth and palette resolved. Reads 1, 2, 4 and 8-bit
 // pictures through their palettes, 24-bit ones, and 16 and 32-bit ones in the default layout or
-// with colour masks of up to 8 bits a channel; uncompressed only. False for anything else, for a
-// palette index past the colours the file says it uses, and for a file cut short.
+// with colour masks of up to 8 bits a channel (also masks SDL's reader had no pixel format for);
+// uncompressed only. False for anything else, for a palette index past the colours the file says
+// it uses, and for a file cut short.
 bool DecodeBmp(const void* data, size_t size, int* width, int* height, std::vector<unsigned char>* bgr);

@@ -63,7 +63,7 @@ struct Layout {
   uint32_t compression = 0;
   uint32_t coloursUsed = 0;       // written into the header
   uint32_t paletteEntries = 0;    // entries actually stored
-  uint32_t masks[3] = {0, 0, 0};  // with compression 3
+  uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, and alpha in a header of 56 bytes or more
   bool topDown = false;
 };
 
@@ -91,7 +91,7 @@ Bytes Make(const Layout& l, int seed = 7) {
     Put(f, 30, l.compression, 4);
     Put(f, 46, l.coloursUsed, 4);
     if (l.compression == 3)
-      for (int i = 0; i < 3; ++i) Put(f, 54 + 4 * i, l.masks[i], 4);
+      for (int i = 0; i < (l.infoSize >= 56 ? 4 : 3); ++i) Put(f, 54 + 4 * i, l.masks[i], 4);
   }
   const size_t palette = 14 + l.infoSize + maskBytes;
   for (size_t i = 0; i < l.paletteEntries; ++i)
@@ -144,7 +144,7 @@ TEST_F(BmpDecoder, EveryLayoutDecodesAsSdlDecodesIt) {
       {"24-bit, 124-byte header", 3, 3, 24, 124},
       {"16-bit, the default 5-5-5", 21, 7, 16},
       {"16-bit, 5-6-5 masks", 21, 7, 16, 40, 3, 0, 0, {0xF800, 0x07E0, 0x001F}},
-      {"16-bit, 4-4-4 masks in a 56-byte header", 8, 8, 16, 56, 3, 0, 0, {0x0F00, 0x00F0, 0x000F}},
+      {"16-bit, 4-4-4-4 masks in a 56-byte header", 8, 8, 16, 56, 3, 0, 0, {0x0F00, 0x00F0, 0x000F, 0xF000}},
       {"32-bit, the default", 9, 4, 32},
       {"32-bit, masks", 9, 4, 32, 40, 3, 0, 0, {0x00FF0000, 0x0000FF00, 0x000000FF}},
       {"32-bit, masks the other way round", 9, 4, 32, 108, 3, 0, 0, {0x000000FF, 0x0000FF00, 0x00FF0000}},
