@@ -29,8 +29,12 @@
 //   Module.onGameEnded(), Module.onStorageLost(), Module.onStorageElsewhere()   what the page
 //                                  shows when the game has ended, when the storage fails, and
 //                                  when another tab owns it.
-// And one the sound library calls: autoResumeAudioContext(ctx), defined by pre.js, hands the
-// page the audio context, which the page resumes, suspends (hidden, muted) and resumes again.
+// The sound (dist/web/sound.js; backends/web/sound_output.cpp):
+//   Module.oxtavelSoundOpened(rate) sound.js. The game's sound output is open, its mixer at `rate`
+//                                  frames a second: the page's audio context is made at that rate
+//                                  at the player's first input, and pulls oxtavel_sound_render.
+//   Module.oxtavelSoundState()     sound.js. "running" while the page's audio plays, "suspended"
+//                                  before the first input and while hidden or muted.
 //
 // Test hooks: the canvas is the element with id="canvas" (the game's own 240 x 320 pixels), the
 // page's buttons carry data-key="UP" ... data-key="START", and document.body.dataset.state is
@@ -58,4 +62,8 @@ void oxtavel_step();
 // [{"kind": "keyboard", "title": "Keyboard", "rows": [{"keys": "Arrow keys", "does": "move ..."},
 // ...]}, ...]; a row whose keys are "" only says something. The text lives until the next call.
 const char* oxtavel_key_help();
+// The next `frames` frames of the game's sound as two planes of floats (-1 to 1), the left then
+// the right, in the mixer's rate; the clips and the music move on by as much. The frames live
+// until the next call.
+float* oxtavel_sound_render(int frames);
 }
