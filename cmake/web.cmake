@@ -35,6 +35,13 @@ set_target_properties(SDL2::SDL2 PROPERTIES
 add_library(SDL2_mixer::SDL2_mixer INTERFACE IMPORTED)
 set_target_properties(SDL2_mixer::SDL2_mixer PROPERTIES
   INTERFACE_LINK_LIBRARIES "${OXTAVEL_WEB_LIBS}/lib/libSDL2_mixer.a;${OXTAVEL_WEB_LIBS}/lib/libmodplug.a;SDL2::SDL2")
+# The page's sound: its own mixer under Web Audio (backends/web/sound_*.cpp, dist/web/sound.js) in
+# place of SDL2_mixer's output, the module rendered by libmodplug.
+file(GLOB OXTAVEL_SOUND_OUTPUT ${CMAKE_SOURCE_DIR}/src/backends/web/sound_*.cpp)
+add_library(oxtavel_web_modplug INTERFACE IMPORTED)
+set_target_properties(oxtavel_web_modplug PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${OXTAVEL_WEB_LIBS}/include"
+  INTERFACE_LINK_LIBRARIES "${OXTAVEL_WEB_LIBS}/lib/libmodplug.a")
 # Only the replay script's PNG writer uses SDL2_image, and the browser build leaves it out.
 add_library(PkgConfig::SDL2_IMAGE INTERFACE IMPORTED)
 
@@ -54,16 +61,18 @@ function(oxtavel_web_page)
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     # SDL 2.26's audio calls back through dynCall.
     -sDYNCALLS=1 "-sEXPORTED_RUNTIME_METHODS=['dynCall','ccall','UTF8ToString']"
-    "-sEXPORTED_FUNCTIONS=['_main','_oxtavel_state','_oxtavel_button','_oxtavel_hidden','_oxtavel_step','_oxtavel_key_help']"
+    "-sEXPORTED_FUNCTIONS=['_main','_oxtavel_state','_oxtavel_button','_oxtavel_hidden','_oxtavel_step','_oxtavel_key_help','_oxtavel_sound_render']"
     -lidbfs.js
     "SHELL:--pre-js \"${page}/pre.js\""
+    "SHELL:--pre-js \"${page}/sound.js\""
     "SHELL:--preload-file \"${CMAKE_SOURCE_DIR}/assets/Sounds@/Sounds\""
     "SHELL:--preload-file \"${CMAKE_SOURCE_DIR}/assets/Musics@/Musics\""
     )
 
   set_target_properties(oxtavel PROPERTIES SUFFIX ".js")
   target_link_options(oxtavel PRIVATE ${link_options})
-  set_property(TARGET oxtavel APPEND PROPERTY LINK_DEPENDS ${page}/pre.js)
+  set_property(TARGET oxtavel APPEND PROPERTY LINK_DEPENDS ${page}/pre.js ${page}/sound.js)
+  target_link_libraries(oxtavel_platform PRIVATE oxtavel_web_modplug)
 
   # The page's files are copied whenever they change, not only when the game is linked again.
   set(page_files index.html loading.js loading.css manifest.webmanifest)
