@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 // SPDX-License-Identifier: MIT
-// Every call between the browser page (dist/web/index.html and dist/web/pre.js) and the game, both
+// Every call between the browser page (dist/web/index.html, pre.js and sound.js) and the game, both
 // ways, listed once. The page's scripts cite this file; a call added on one side is added here.
 //
 // The page into the game: these C functions, exported from the WebAssembly module (cmake/web.cmake
@@ -22,8 +22,8 @@
 //   Module.oxtavelPlaying(flag)    index.html. 1 while a game is under way, 0 in the menus: the
 //                                  screen is kept awake during a game only.
 //   Module.oxtavelFullscreen()     index.html. The player's Alt+Enter: the page's full screen.
-// Between the page's two scripts (index.html sets, pre.js reads or defines):
-//   Module.muted, Module.oxtavelSoundChanged()   the mute button and what it changes;
+// Between the page's scripts (index.html sets, pre.js or sound.js reads or defines):
+//   Module.muted, Module.oxtavelSoundChanged()   the mute button and what it changes (sound.js);
 //   Module.oxtavelWake(now)        ends the game's wait (after the page's buttons; `now`: in
 //                                  this task, not a later one);
 //   Module.onGameEnded(), Module.onStorageLost(), Module.onStorageElsewhere()   what the page
