@@ -3,6 +3,8 @@
 // The page's mixer (backends/web/sound_mixer.h) against the desktop's SDL2_mixer output
 // (device/sound_output.h over backends/sdl): the same channel taken by each new clip, and the same
 // samples for the music and the clips at the game's volumes.
+#include "backends/web/sound_mixer.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -18,7 +20,6 @@
 #include <thread>
 #include <vector>
 
-#include "backends/web/sound_mixer.h"
 #include "device/effect_channels.h"
 #include "device/sound_output.h"
 
@@ -36,16 +37,32 @@ std::vector<uint8_t> ReadAsset(const std::string& name) {
 std::vector<uint8_t> Wave(int frames, int16_t value, int rate = kRate, int channels = 1, int bits = 16) {
   const uint32_t data = static_cast<uint32_t>(frames * channels * bits / 8);
   std::vector<uint8_t> w;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-  auto u16 = [&](uint16_t v) { w.push_back(static_cast<uint8_t>(v)); w.push_back(static_cast<uint8_t>(v >> 8)); };
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&](uint16_t v) {
+    w.push_back(static_cast<uint8_t>(v));
+    w.push_back(static_cast<uint8_t>(v >> 8));
+  };
   auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
-  tag("RIFF"); u32(36 + data); tag("WAVE");
-  tag("fmt "); u32(16); u16(1); u16(static_cast<uint16_t>(channels)); u32(static_cast<uint32_t>(rate));
-  u32(static_cast<uint32_t>(rate * channels * bits / 8)); u16(static_cast<uint16_t>(channels * bits / 8)); u16(static_cast<uint16_t>(bits));
-  tag("data"); u32(data);
+  tag("RIFF");
+  u32(36 + data);
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  u16(1);
+  u16(static_cast<uint16_t>(channels));
+  u32(static_cast<uint32_t>(rate));
+  u32(static_cast<uint32_t>(rate * channels * bits / 8));
+  u16(static_cast<uint16_t>(channels * bits / 8));
+  u16(static_cast<uint16_t>(bits));
+  tag("data");
+  u32(data);
   for (int i = 0; i < frames * channels; ++i) {
-    if (bits == 16) u16(static_cast<uint16_t>(value));
-    else w.push_back(static_cast<uint8_t>((value >> 8) + 128));
+    if (bits == 16)
+      u16(static_cast<uint16_t>(value));
+    else
+      w.push_back(static_cast<uint8_t>((value >> 8) + 128));
   }
   return w;
 }
@@ -61,18 +78,22 @@ struct Step {
 // Four channels: filled in order, then the oldest is taken, a channel freed by a clip's end is
 // taken before any playing one, and after a stop the first channel again.
 const std::vector<Step> kRuleTable = {
-    {Step::kLoop, 0}, {Step::kLoop, 1}, {Step::kShort, 2}, {Step::kLoop, 3},
-    {Step::kLoop, 0},                      // all busy: channel 0 started first
+    {Step::kLoop, 0},     {Step::kLoop, 1}, {Step::kShort, 2}, {Step::kLoop, 3},
+    {Step::kLoop, 0},                        // all busy: channel 0 started first
     {Step::kEndShort, 2}, {Step::kLoop, 2},  // a free channel before the oldest playing one
-    {Step::kLoop, 1}, {Step::kLoop, 3}, {Step::kLoop, 0}, {Step::kLoop, 2},
-    {Step::kStop, 0}, {Step::kLoop, 0}, {Step::kLoop, 1},
+    {Step::kLoop, 1},     {Step::kLoop, 3}, {Step::kLoop, 0},  {Step::kLoop, 2},
+    {Step::kStop, 0},     {Step::kLoop, 0}, {Step::kLoop, 1},
 };
 
 TEST(ChannelRule, TakesAFreeChannelElseTheOldest) {
   ChannelRule rule;
   rule.Reset(3);
   std::vector<bool> playing(3, false);
-  auto take = [&] { int c = rule.Take([&](int i) { return playing[static_cast<size_t>(i)]; }); if (c >= 0) playing[static_cast<size_t>(c)] = true; return c; };
+  auto take = [&] {
+    int c = rule.Take([&](int i) { return playing[static_cast<size_t>(i)]; });
+    if (c >= 0) playing[static_cast<size_t>(c)] = true;
+    return c;
+  };
   EXPECT_EQ(take(), 0);
   EXPECT_EQ(take(), 1);
   EXPECT_EQ(take(), 2);
@@ -129,7 +150,8 @@ TEST(SdlSoundOutput, FollowsTheChannelRule) {
       continue;
     }
     if (s.kind == Step::kEndShort) {
-      for (int i = 0; i < 500 && Mix_Playing(s.channel); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (int i = 0; i < 500 && Mix_Playing(s.channel); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       EXPECT_FALSE(Mix_Playing(s.channel));
       continue;
     }
@@ -281,10 +303,13 @@ TEST(SoundMixer, MixesClipsAtTheirVolumesHeldWithin16Bits) {
   auto b = mixer.DecodeClip(loud.data(), loud.size(), &why);
   auto c = mixer.DecodeClip(quiet.data(), quiet.size(), &why);
   ASSERT_TRUE(a && b && c) << why;
-  struct Case { int effects, volumeA, volumeC; int16_t expected; };
+  struct Case {
+    int effects, volumeA, volumeC;
+    int16_t expected;
+  };
   const Case cases[] = {
-      {128, 128, 0, 32767},          // 30000 + 30000 held at the top
-      {64, 128, 0, 30000},           // 15000 twice
+      {128, 128, 0, 32767},  // 30000 + 30000 held at the top
+      {64, 128, 0, 30000},   // 15000 twice
       {100, 50, 128, 2 * (30000 * (100 * 50 / 128) / 128) + (-1001 * 100 / 128)},  // cut towards zero
       {0, 128, 128, 0},
   };
@@ -329,7 +354,12 @@ TEST(SoundMixer, LoopsAndEndsClipsInsideABlock) {
 TEST(SoundMixer, ConvertsWavesToItsFormat) {
   SoundMixer stereo(kRate, 2, 1);
   std::string why;
-  struct Case { const char* name; std::vector<uint8_t> bytes; size_t frames; int16_t first; };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    size_t frames;
+    int16_t first;
+  };
   const Case cases[] = {
       {"mono 16-bit", Wave(100, 1234), 100, 1234},
       {"8-bit", Wave(100, 0x4000, kRate, 1, 8), 100, 0x4000},

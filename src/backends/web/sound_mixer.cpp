@@ -53,10 +53,13 @@ SoundMixer::~SoundMixer() { StopModule(); }
 
 // --- clips ---------------------------------------------------------------------------------------
 
-static uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+static uint32_t Le32(const uint8_t* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
 static uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-std::unique_ptr<SoundMixer::Clip> SoundMixer::DecodeClip(const uint8_t* bytes, size_t size, std::string* why) const {
+std::unique_ptr<SoundMixer::Clip> SoundMixer::DecodeClip(const uint8_t* bytes, size_t size,
+                                                         std::string* why) const {
   if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
     *why = "not a RIFF/WAVE file";
     return nullptr;
@@ -95,7 +98,8 @@ std::unique_ptr<SoundMixer::Clip> SoundMixer::DecodeClip(const uint8_t* bytes, s
   const size_t bytesPerSample = static_cast<size_t>(bits / 8);
   const size_t sourceFrames = dataSize / (bytesPerSample * static_cast<size_t>(sourceChannels));
   auto sample = [&](size_t frame, int channel) -> int {
-    const uint8_t* p = data + (frame * static_cast<size_t>(sourceChannels) + static_cast<size_t>(channel)) * bytesPerSample;
+    const uint8_t* p =
+        data + (frame * static_cast<size_t>(sourceChannels) + static_cast<size_t>(channel)) * bytesPerSample;
     return bits == 8 ? (p[0] - 128) * 256 : static_cast<int16_t>(Le16(p));
   };
   auto converted = [&](size_t frame, int channel) -> int {
@@ -108,20 +112,25 @@ std::unique_ptr<SoundMixer::Clip> SoundMixer::DecodeClip(const uint8_t* bytes, s
   if (sourceRate == rate_) {
     clip->samples.resize(sourceFrames * static_cast<size_t>(channels_));
     for (size_t f = 0; f < sourceFrames; ++f)
-      for (int c = 0; c < channels_; ++c) clip->samples[f * static_cast<size_t>(channels_) + static_cast<size_t>(c)] = static_cast<int16_t>(converted(f, c));
+      for (int c = 0; c < channels_; ++c)
+        clip->samples[f * static_cast<size_t>(channels_) + static_cast<size_t>(c)] =
+            static_cast<int16_t>(converted(f, c));
     return clip;
   }
   // Another rate: straight lines between the source's frames.
-  const size_t frames = static_cast<size_t>(static_cast<uint64_t>(sourceFrames) * static_cast<uint64_t>(rate_) / static_cast<uint64_t>(sourceRate));
+  const size_t frames = static_cast<size_t>(static_cast<uint64_t>(sourceFrames) *
+                                            static_cast<uint64_t>(rate_) / static_cast<uint64_t>(sourceRate));
   clip->samples.resize(frames * static_cast<size_t>(channels_));
   for (size_t f = 0; f < frames; ++f) {
-    const uint64_t position = static_cast<uint64_t>(f) * static_cast<uint64_t>(sourceRate);  // in 1/rate_ of a source frame
+    const uint64_t position =
+        static_cast<uint64_t>(f) * static_cast<uint64_t>(sourceRate);  // in 1/rate_ of a source frame
     const size_t from = static_cast<size_t>(position / static_cast<uint64_t>(rate_));
     const int64_t part = static_cast<int64_t>(position % static_cast<uint64_t>(rate_));
     const size_t to = std::min(from + 1, sourceFrames - 1);
     for (int c = 0; c < channels_; ++c) {
       const int64_t a = converted(from, c), b = converted(to, c);
-      clip->samples[f * static_cast<size_t>(channels_) + static_cast<size_t>(c)] = static_cast<int16_t>(a + (b - a) * part / rate_);
+      clip->samples[f * static_cast<size_t>(channels_) + static_cast<size_t>(c)] =
+          static_cast<int16_t>(a + (b - a) * part / rate_);
     }
   }
   return clip;
@@ -209,7 +218,8 @@ void SoundMixer::MixMusic(int16_t* out, int frames) {
   int done = 0;
   bool restarted = false;
   while (music_ && done < frames) {
-    const int got = ModPlug_Read(music_->file, out + done * channels_, (frames - done) * frameBytes) / frameBytes;
+    const int got =
+        ModPlug_Read(music_->file, out + done * channels_, (frames - done) * frameBytes) / frameBytes;
     if (got > 0) {
       done += got;
       restarted = false;

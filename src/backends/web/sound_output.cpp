@@ -4,6 +4,8 @@
 // whose frames the page's audio (dist/web/sound.js) pulls through oxtavel_sound_render while its
 // audio context runs. The context is made at the player's first input and suspended while the
 // page is hidden or muted: until it runs, nothing is pulled and the music waits where it is.
+#include "device/sound_output.h"
+
 #include <emscripten.h>
 
 #include <algorithm>
@@ -12,13 +14,14 @@
 
 #include "backends/web/page_api.h"
 #include "backends/web/sound_mixer.h"
-#include "device/sound_output.h"
 
 static_assert(kOutputMaxVolume == SoundMixer::kMaxVolume, "the output's volume scale is the mixer's");
 
 // The device's handles are the mixer's own objects under the device's names.
 static SoundMixer::Clip* AsClip(SoundClip* clip) { return reinterpret_cast<SoundMixer::Clip*>(clip); }
-static SoundMixer::Module* AsModule(SoundModule* module) { return reinterpret_cast<SoundMixer::Module*>(module); }
+static SoundMixer::Module* AsModule(SoundModule* module) {
+  return reinterpret_cast<SoundMixer::Module*>(module);
+}
 
 static std::unique_ptr<SoundMixer> Mixer;
 static std::vector<float> Rendered;  // the frames handed to the page: the left plane, then the right
