@@ -50,11 +50,13 @@ function(oxtavel_web_page)
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
     # Every function of src/backends/web/page_api.h that the page calls.
-    "-sEXPORTED_FUNCTIONS=['_main','_oxtavel_state','_oxtavel_button','_oxtavel_hidden','_oxtavel_step','_oxtavel_key_help','_oxtavel_key','_oxtavel_mouse','_oxtavel_touch','_oxtavel_focus','_oxtavel_visible','_oxtavel_pad']"
+    "-sEXPORTED_FUNCTIONS=['_main','_oxtavel_state','_oxtavel_button','_oxtavel_hidden','_oxtavel_step','_oxtavel_key_help','_oxtavel_key','_oxtavel_mouse','_oxtavel_touch','_oxtavel_focus','_oxtavel_visible','_oxtavel_pad','_oxtavel_sound_render']"
     -lidbfs.js
     "SHELL:--pre-js \"${page}/pre.js\""
     # The player's input for the page's back end.
     "SHELL:--pre-js \"${page}/input.js\""
+    # The page's sound output under Web Audio.
+    "SHELL:--pre-js \"${page}/sound.js\""
     )
 
   # The sounds and music are in the code (src/backends/web/page_files.h): no data file to fetch
@@ -71,7 +73,7 @@ function(oxtavel_web_page)
 
   set_target_properties(oxtavel PROPERTIES SUFFIX ".js")
   target_link_options(oxtavel PRIVATE ${link_options})
-  set_property(TARGET oxtavel APPEND PROPERTY LINK_DEPENDS ${page}/pre.js ${page}/input.js)
+  set_property(TARGET oxtavel APPEND PROPERTY LINK_DEPENDS ${page}/pre.js ${page}/input.js ${page}/sound.js)
 
   # The page's files are copied whenever they change, not only when the game is linked again.
   set(page_files index.html loading.js loading.css manifest.webmanifest)

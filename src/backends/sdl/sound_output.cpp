@@ -6,8 +6,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <dlfcn.h>
+
+#include "device/effect_channels.h"
 
 static_assert(kOutputMaxVolume == MIX_MAX_VOLUME, "the output's volume scale is the mixer's");
 
@@ -31,6 +32,9 @@ static void HoldBackAlsaErrors(bool hold) {
   if (set) set(hold ? IgnoreAlsaError : nullptr);
 }
 
+// The channel each clip goes on, chosen by the rule the page's mixer shares.
+static ChannelRule Channels;
+
 // SDL's drivers in its order, quietly.
 bool OpenSoundOutput(int rate, int bits, int channels, int effectChannels, std::string* why) {
   HoldBackAlsaErrors(true);
@@ -46,7 +50,7 @@ bool OpenSoundOutput(int rate, int bits, int channels, int effectChannels, std::
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_AllocateChannels(effectChannels);
+  Channels.Reset(Mix_AllocateChannels(effectChannels));
   return true;
 }
 
@@ -70,16 +74,10 @@ void SetClipVolume(SoundClip* clip, int volume) { Mix_VolumeChunk(Chunk(clip), v
 void SetEffectsVolume(int volume) { Mix_Volume(-1, volume); }
 
 bool PlayClip(SoundClip* clip, bool loop) {
-  const int loops = loop ? -1 : 0;
-  int channel = Mix_PlayChannel(-1, Chunk(clip), loops);
-  if (channel < 0) {
-    const int oldest = Mix_GroupOldest(-1);
-    if (oldest >= 0) {
-      Mix_HaltChannel(oldest);
-      channel = Mix_PlayChannel(oldest, Chunk(clip), loops);
-    }
-  }
-  return channel >= 0;
+  const int channel = Channels.Take([](int c) { return Mix_Playing(c) != 0; });
+  if (channel < 0) return false;
+  Mix_HaltChannel(channel);
+  return Mix_PlayChannel(channel, Chunk(clip), loop ? -1 : 0) >= 0;
 }
 
 void StopClips() { Mix_HaltChannel(-1); }

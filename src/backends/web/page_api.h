@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 // SPDX-License-Identifier: MIT
-// Every call between the browser page (dist/web/index.html and dist/web/pre.js) and the game, both
+// Every call between the browser page (dist/web/index.html, pre.js and sound.js) and the game, both
 // ways, listed once. The page's scripts cite this file; a call added on one side is added here.
 //
 // The page into the game: these C functions, exported from the WebAssembly module (cmake/web.cmake
@@ -26,15 +26,19 @@
 //   Module.oxtavelPlaying(flag)    index.html. 1 while a game is under way, 0 in the menus: the
 //                                  screen is kept awake during a game only.
 //   Module.oxtavelFullscreen()     index.html. The player's Alt+Enter: the page's full screen.
-// Between the page's two scripts (index.html sets, pre.js reads or defines):
-//   Module.muted, Module.oxtavelSoundChanged()   the mute button and what it changes;
+// Between the page's scripts (index.html sets, pre.js or sound.js reads or defines):
+//   Module.muted, Module.oxtavelSoundChanged()   the mute button and what it changes (sound.js);
 //   Module.oxtavelWake(now)        ends the game's wait (after the page's buttons; `now`: in
 //                                  this task, not a later one);
 //   Module.onGameEnded(), Module.onStorageLost(), Module.onStorageElsewhere()   what the page
 //                                  shows when the game has ended, when the storage fails, and
 //                                  when another tab owns it.
-// And one the sound library calls: autoResumeAudioContext(ctx), defined by pre.js, hands the
-// page the audio context, which the page resumes, suspends (hidden, muted) and resumes again.
+// The sound (dist/web/sound.js; backends/web/sound_output.cpp):
+//   Module.oxtavelSoundOpened(rate) sound.js. The game's sound output is open, its mixer at `rate`
+//                                  frames a second: the page's audio context is made at that rate
+//                                  at the player's first input, and pulls oxtavel_sound_render.
+//   Module.oxtavelSoundState()     sound.js. "running" while the page's audio plays, "suspended"
+//                                  before the first input and while hidden or muted.
 //
 // Test hooks: the canvas is the element with id="canvas" (the game's own 240 x 320 pixels), the
 // page's buttons carry data-key="UP" ... data-key="START", and document.body.dataset.state is
@@ -83,4 +87,8 @@ void oxtavel_step();
 // [{"kind": "keyboard", "title": "Keyboard", "rows": [{"keys": "Arrow keys", "does": "move ..."},
 // ...]}, ...]; a row whose keys are "" only says something. The text lives until the next call.
 const char* oxtavel_key_help();
+// The next `frames` frames of the game's sound as two planes of floats (-1 to 1), the left then
+// the right, in the mixer's rate; the clips and the music move on by as much. The frames live
+// until the next call.
+float* oxtavel_sound_render(int frames);
 }
