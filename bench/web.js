@@ -143,7 +143,7 @@ async function hiddenPage() {
              `${(((await js('window.benchWaits')) - wa) / seconds).toFixed(1)} times a second`;
     };
     const where = async () => `${await js('JSON.parse(UTF8ToString(Module._oxtavel_state())).inMenu ? "menu" : "game"')}, ` +
-      `${await js('document.visibilityState')}, sound ${await js('Module.SDL2.audioContext.state')}`;
+      `${await js('document.visibilityState')}, sound ${await js('Module.oxtavelSoundState()')}`;
     console.log(`own browser, still game (${await where()}): ${await measure()}`);
     const other = (await b.send('Target.createTarget', { url: 'about:blank' })).targetId;
     await b.send('Target.activateTarget', { targetId: other });
@@ -190,12 +190,15 @@ async function hiddenPage() {
     return `${all}% of one core (all Chromium processes), the page's thread busy ${own}%, ` +
            `the game woke ${wakes.toFixed(1)} times a second`;
   };
-  const soundState = () => page.evaluate(() => Module.SDL2.audioContext.state);
-  console.log(`still main menu, music on: ${await share()}`);
+  const soundState = () => page.evaluate(() => Module.oxtavelSoundState());
+  // The sound starts at the player's first input: Shift, which the game ignores.
+  await page.keyboard.press('Shift');
+  await sleep(1000);
+  console.log(`still main menu, music on (${await soundState()}): ${await share()}`);
   // The same with the page's sound stopped: what the music's mixing costs.
-  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  await page.evaluate(() => oxtavelAudio.suspend());
   console.log(`still main menu, sound suspended: ${await share()}`);
-  await page.evaluate(() => Module.SDL2.audioContext.resume());
+  await page.evaluate(() => oxtavelAudio.resume());
   const lags = await keyToFrame(page, 12);
   console.log(`key to changed canvas on a still menu: median ${lags[lags.length >> 1].toFixed(1)} ms, ` +
               `slowest ${lags[lags.length - 1].toFixed(1)} ms (${lags.length} presses)`);

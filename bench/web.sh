@@ -9,6 +9,7 @@ site=build-web/game
 total=0
 gztotal=0
 for f in index.html oxtavel.js oxtavel.wasm oxtavel.data; do
+  [ -f "$site/$f" ] || continue  # the data file went into the wasm
   n=$(stat -c %s "$site/$f")
   g=$(gzip -9 -c "$site/$f" | wc -c)
   total=$((total + n)); gztotal=$((gztotal + g))

@@ -1,17 +1,18 @@
 # SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 # SPDX-License-Identifier: MIT
 # The browser build: the same game compiled to WebAssembly with emscripten's toolchain
-# (emcmake cmake -DOXTAVEL_WEB_LIBS=PREFIX). SDL2, SDL2_mixer and libmodplug come from PREFIX,
-# where tools/web-libs.sh built them; the page is dist/web/. See ./web.
+# (emcmake cmake -DOXTAVEL_WEB_LIBS=PREFIX). The page is its own device (src/backends/web/): no
+# SDL is linked. libmodplug, for the music, comes from PREFIX, where tools/web-libs.sh built it;
+# the page is dist/web/. See ./web.
 #
-# The build tree gets the page as it is developed (oxtavel.js, .wasm, .data and the page's files
+# The build tree gets the page as it is developed (oxtavel.js, .wasm and the page's files
 # under their plain names); the target oxtavel_site then assembles the deployable folder
 # OXTAVEL_WEB_SITE from it (tools/web-site.py: versioned names, compressed copies, the offline
 # worker) and a zip of it beside that folder.
 
-set(OXTAVEL_WEB_LIBS "" CACHE PATH "Prefix holding SDL2, SDL2_mixer and libmodplug built for WebAssembly")
+set(OXTAVEL_WEB_LIBS "" CACHE PATH "Prefix holding libmodplug built for WebAssembly")
 set(OXTAVEL_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the deployable page is assembled")
-foreach(lib SDL2 SDL2_mixer modplug)
+foreach(lib modplug)
   if(NOT EXISTS "${OXTAVEL_WEB_LIBS}/lib/lib${lib}.a")
     message(FATAL_ERROR "lib${lib}.a is not in OXTAVEL_WEB_LIBS='${OXTAVEL_WEB_LIBS}': build it with tools/web-libs.sh")
   endif()
@@ -27,16 +28,11 @@ add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=" "-ffile-prefix-map
 # as the desktop's data folder: the page installs nothing, so the usual prefix stands in.
 set(CMAKE_INSTALL_PREFIX /usr)
 
-# The same target names as the desktop's packages give, so the rest of the project links alike.
-add_library(SDL2::SDL2 INTERFACE IMPORTED)
-set_target_properties(SDL2::SDL2 PROPERTIES
-  INTERFACE_INCLUDE_DIRECTORIES "${OXTAVEL_WEB_LIBS}/include/SDL2"
-  INTERFACE_LINK_LIBRARIES "${OXTAVEL_WEB_LIBS}/lib/libSDL2.a")
-add_library(SDL2_mixer::SDL2_mixer INTERFACE IMPORTED)
-set_target_properties(SDL2_mixer::SDL2_mixer PROPERTIES
-  INTERFACE_LINK_LIBRARIES "${OXTAVEL_WEB_LIBS}/lib/libSDL2_mixer.a;${OXTAVEL_WEB_LIBS}/lib/libmodplug.a;SDL2::SDL2")
-# Only the replay script's PNG writer uses SDL2_image, and the browser build leaves it out.
-add_library(PkgConfig::SDL2_IMAGE INTERFACE IMPORTED)
+# libmodplug for the page's sound output, under the name the desktop's package gives it.
+add_library(oxtavel_modplug INTERFACE IMPORTED)
+set_target_properties(oxtavel_modplug PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${OXTAVEL_WEB_LIBS}/include"
+  INTERFACE_LINK_LIBRARIES "${OXTAVEL_WEB_LIBS}/lib/libmodplug.a")
 
 # Nothing to test, benchmark, fuzz or install in the browser.
 set(OXTAVEL_TESTS OFF)
@@ -46,24 +42,38 @@ set(OXTAVEL_SANITIZE OFF)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-# Called once the game's targets exist: the executable becomes oxtavel.js, .wasm and .data beside
+# Called once the game's targets exist: the executable becomes oxtavel.js and .wasm beside
 # the page.
 function(oxtavel_web_page)
   set(page ${CMAKE_SOURCE_DIR}/dist/web)
   set(link_options
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-    # SDL 2.26's audio calls back through dynCall.
-    -sDYNCALLS=1 "-sEXPORTED_RUNTIME_METHODS=['dynCall','ccall','UTF8ToString']"
-    "-sEXPORTED_FUNCTIONS=['_main','_oxtavel_state','_oxtavel_button','_oxtavel_hidden','_oxtavel_step','_oxtavel_key_help']"
+    "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
+    # Every function of src/backends/web/page_api.h that the page calls.
+    "-sEXPORTED_FUNCTIONS=['_main','_oxtavel_state','_oxtavel_button','_oxtavel_hidden','_oxtavel_step','_oxtavel_key_help','_oxtavel_key','_oxtavel_mouse','_oxtavel_touch','_oxtavel_focus','_oxtavel_visible','_oxtavel_pad','_oxtavel_sound_render']"
     -lidbfs.js
     "SHELL:--pre-js \"${page}/pre.js\""
-    "SHELL:--preload-file \"${CMAKE_SOURCE_DIR}/assets/Sounds@/Sounds\""
-    "SHELL:--preload-file \"${CMAKE_SOURCE_DIR}/assets/Musics@/Musics\""
+    # The player's input for the page's back end.
+    "SHELL:--pre-js \"${page}/input.js\""
+    # The page's sound output under Web Audio.
+    "SHELL:--pre-js \"${page}/sound.js\""
     )
+
+  # The sounds and music are in the code (src/backends/web/page_files.h): no data file to fetch
+  # and unpack before the game may start.
+  file(GLOB page_sounds CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/Sounds/* ${CMAKE_SOURCE_DIR}/assets/Musics/*)
+  set(page_files_cpp ${CMAKE_BINARY_DIR}/generated/page_files_data.cpp)
+  add_custom_command(
+    OUTPUT ${page_files_cpp}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${page_files_cpp} -DASSETS=${CMAKE_SOURCE_DIR}/assets "-DDIRS=Sounds\;Musics"
+            -P ${CMAKE_SOURCE_DIR}/tools/embed_files.cmake
+    DEPENDS ${page_sounds} ${CMAKE_SOURCE_DIR}/tools/embed_files.cmake
+    COMMENT "Embedding the page's sounds and music")
+  target_sources(oxtavel_platform PRIVATE ${page_files_cpp})
 
   set_target_properties(oxtavel PROPERTIES SUFFIX ".js")
   target_link_options(oxtavel PRIVATE ${link_options})
-  set_property(TARGET oxtavel APPEND PROPERTY LINK_DEPENDS ${page}/pre.js)
+  set_property(TARGET oxtavel APPEND PROPERTY LINK_DEPENDS ${page}/pre.js ${page}/input.js ${page}/sound.js)
 
   # The page's files are copied whenever they change, not only when the game is linked again.
   set(page_files index.html loading.js loading.css manifest.webmanifest)

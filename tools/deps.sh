@@ -14,7 +14,7 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}" || return 1
 }
 BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev"
-TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils xfonts-base imagemagick openmpt123 appstream desktop-file-utils man-db strace iproute2 lintian reuse"
+TEST_PACKAGES="libgtest-dev libmodplug-dev libbenchmark-dev xvfb xauth xdotool x11-utils xfonts-base imagemagick openmpt123 appstream desktop-file-utils man-db strace iproute2 lintian reuse"
 # The browser build (./web) and its test in a real browser.
 WEB_PACKAGES="emscripten cmake make python3"
 WEB_TEST_PACKAGES="chromium"

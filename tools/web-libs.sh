@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 # SPDX-License-Identifier: MIT
-# Builds SDL2, SDL2_mixer and libmodplug for WebAssembly from Debian's own source packages,
-# once, into the prefix given as $1. The stamp file holds a digest of this script's commands (its
+# Builds libmodplug (the page's music) for WebAssembly from Debian's own source package, once,
+# into the prefix given as $1. The page is a device of its own and needs no other library. The stamp file holds a digest of this script's commands (its
 # comment lines left out, so a changed comment costs no rebuild): the libraries are reused while
 # it matches, and built anew when the recipe below changes.
 # Needs emscripten (emcmake, emconfigure, emmake); sourced tools/deps.sh installs it.
@@ -40,38 +40,14 @@ apt_opts=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$work/apt/
           -o APT::Sandbox::User=root)
 echo "web-libs: fetching the source packages"
 apt-get "${apt_opts[@]}" -qq update
-(cd "$work/src" && apt-get "${apt_opts[@]}" -qq source libsdl2 libsdl2-mixer libmodplug >/dev/null)
+(cd "$work/src" && apt-get "${apt_opts[@]}" -qq source libmodplug >/dev/null)
 
 src_of() { find "$work/src" -mindepth 1 -maxdepth 1 -type d -name "$1-[0-9]*" | head -n1; }
-sdl_src=$(src_of libsdl2)
-mixer_src=$(src_of libsdl2-mixer)
 modplug_src=$(src_of libmodplug)
-for d in "$sdl_src" "$mixer_src" "$modplug_src"; do
-  [ -n "$d" ] || { echo "web-libs: a source package did not unpack" >&2; exit 1; }
-done
+[ -n "$modplug_src" ] || { echo "web-libs: the source package did not unpack" >&2; exit 1; }
 jobs=${WEB_JOBS:-2}
 # Small code for the page: -Oz, and no path of this machine in the objects (__FILE__ and the like).
 small="-Oz -DNDEBUG -ffile-prefix-map=$work/src=."
-
-# Only what the page uses: video (the canvas and its input events; the page draws the pixels
-# itself), events, audio, timers, threads' stand-ins and game controllers. No renderer, no
-# OpenGL (its JavaScript would be linked in), no character-set tables (SDL's own UTF-8/16/32
-# conversion instead of the C library's iconv), no haptics, sensors, power, locale, file system
-# paths, HID devices, URL opening, no dummy drivers. SDL's lean build also leaves out its fast
-# blitters, RLE and YUV; the palette blitters stay, which the bitmaps' conversion uses.
-sdl_small="$small -DSDL_LEAN_AND_MEAN=1 -DSDL_HAVE_BLIT_0=1 -DSDL_HAVE_BLIT_1=1"
-sdl_off=()
-for o in SYSTEM_ICONV RENDER OPENGL OPENGLES HAPTIC HIDAPI POWER SENSOR LOCALE FILESYSTEM MISC \
-         DISKAUDIO DUMMYAUDIO DUMMYVIDEO OFFSCREEN; do
-  sdl_off+=("-DSDL_$o=OFF")
-done
-
-echo "web-libs: building SDL2 (several minutes)"
-emcmake cmake -S "$sdl_src" -B "$work/build-sdl2" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_C_FLAGS_RELEASE="$sdl_small" -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF "${sdl_off[@]}" >"$work/sdl2.log" 2>&1
-cmake --build "$work/build-sdl2" -j"$jobs" >>"$work/sdl2.log" 2>&1
-cmake --install "$work/build-sdl2" >>"$work/sdl2.log" 2>&1
 
 # The game plays 31-sample modules only: the other trackers' and sequencers' loaders and the
 # module writers stay out (playback itself is the same code either way).
@@ -82,21 +58,7 @@ echo "web-libs: building libmodplug"
    CFLAGS="$modplug_flags" CXXFLAGS="$modplug_flags" &&
  emmake make -j"$jobs" && emmake make install) >"$work/modplug.log" 2>&1
 
-echo "web-libs: building SDL2_mixer"
-mixer_formats=()
-for f in CMD FLAC MOD_XMP MP3 MIDI OPUS VORBIS VORBIS_STB VORBIS_TREMOR VORBIS_VORBIS WAVPACK AIFF VOC MIDI_FLUIDSYNTH MIDI_TIMIDITY MIDI_NATIVE MP3_MINIMP3 MP3_MPG123 FLAC_LIBFLAC FLAC_DRFLAC; do
-  mixer_formats+=("-DSDL2MIXER_$f=OFF")
-done
-PKG_CONFIG_PATH="$prefix/lib/pkgconfig" emcmake cmake -S "$mixer_src" -B "$work/build-mixer" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="$small" -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
-  -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-  -DSDL2MIXER_SAMPLES=OFF "${mixer_formats[@]}" -DSDL2MIXER_WAVE=ON \
-  -DSDL2MIXER_MOD=ON -DSDL2MIXER_MOD_MODPLUG=ON -DSDL2MIXER_MOD_MODPLUG_SHARED=OFF >"$work/mixer.log" 2>&1
-cmake --build "$work/build-mixer" -j"$jobs" >>"$work/mixer.log" 2>&1
-cmake --install "$work/build-mixer" >>"$work/mixer.log" 2>&1
-
-for lib in libSDL2.a libSDL2_mixer.a libmodplug.a; do
+for lib in libmodplug.a; do
   [ -f "$prefix/lib/$lib" ] || { echo "web-libs: $lib missing after the build (logs in $work)" >&2; exit 1; }
 done
 rm -rf "$work"

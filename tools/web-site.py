@@ -5,7 +5,7 @@
 
 Usage: web-site.py --build DIR --page DIR --icons DIR --out DIR --zip FILE --version X.Y.Z [--forbid PATH]...
 
-Takes oxtavel.js, .wasm and .data from the build folder and the page's own files from the page
+Takes oxtavel.js and .wasm from the build folder and the page's own files from the page
 folder (dist/web, with the icons from assets/Web), and writes into OUT (emptied first) only what
 a browser fetches:
 
@@ -73,14 +73,11 @@ def main():
         names[plain] = name
         return name
 
-    # The game: its code and data first, then the script that names them.
+    # The game: its code (which carries the sounds and music) first, then the script that names it.
     wasm = read(a.build, 'oxtavel.wasm')
-    data = read(a.build, 'oxtavel.data')
     add('oxtavel.wasm', wasm)
-    add('oxtavel.data', data)
     js = read(a.build, 'oxtavel.js').decode('utf-8')
     js = replace_once(js, '"oxtavel.wasm"', json.dumps(names['oxtavel.wasm']), 'oxtavel.js')
-    js = replace_once(js, 'REMOTE_PACKAGE_BASE="oxtavel.data"', 'REMOTE_PACKAGE_BASE=' + json.dumps(names['oxtavel.data']), 'oxtavel.js')
     add('oxtavel.js', js.encode('utf-8'))
 
     # The icons, and the manifest that names them.
@@ -94,8 +91,8 @@ def main():
         icon['src'] = names[icon['src']]
     add('manifest.webmanifest', (json.dumps(manifest, indent=1, ensure_ascii=False) + '\n').encode('utf-8'))
 
-    # The page: every file it names by its site name; the code's and data's sizes on their preload
-    # links for the progress bar; its style sheet and start-up script inline.
+    # The page: every file it names by its site name; the code's size on its preload
+    # link for the progress bar; its style sheet and start-up script inline.
     html = read(a.page, 'index.html').decode('utf-8')
     inline = ('loading.css', 'loading.js')
 
@@ -107,7 +104,7 @@ def main():
             sys.exit(f'web-site: index.html names {ref}, which the site does not have')
         return f'{m.group(1)}="{names[ref]}"'
     html = re.sub(r'\b(href|src)="(?!data:|https?:|#)([^"]+)"', rename, html)
-    for plain, size in (('oxtavel.wasm', len(wasm)), ('oxtavel.data', len(data))):
+    for plain, size in (('oxtavel.wasm', len(wasm)),):
         html = replace_once(html, f'<link rel="preload" href="{names[plain]}"',
                             f'<link rel="preload" href="{names[plain]}" data-size="{size}"', 'index.html')
     css = read(a.page, 'loading.css').decode('utf-8')

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 // SPDX-License-Identifier: MIT
 // Runs inside the game's JavaScript before start-up (linked with --pre-js): the data folder in the
-// browser's lasting storage and who may write it, saving when the page is hidden, the sound, and
-// the game's loop. Every call between the page and the game is listed in
+// browser's lasting storage and who may write it, saving when the page is hidden, and the game's
+// loop. The sound is in sound.js. Every call between the page and the game is listed in
 // src/backends/web/page_api.h.
 
 // --- the data folder ---------------------------------------------------------------------------
@@ -143,97 +143,12 @@ function oxtavelHidden(e) {
 });
 window.addEventListener('pagehide', oxtavelHidden, true);
 
-// --- sound -------------------------------------------------------------------------------------
-// Browsers keep sound off until the page is used. A finger's input counts at its end (touchend,
-// pointerup, click), a key at keydown; the sound runs from the first of them. A hidden page is
-// silent and does no sound work (the context suspended: the music waits where it was), and so is
-// a muted one.
-//
-// Making a browser's first audio context takes a long while (the browser starts its audio service
-// then: about 200 ms of the page's thread in Chromium), and no sound can play before that first
-// input anyway. So the sound library gets a stand-in at start: it has the sample rate the real
-// context will be made with, and keeps the library's sound node; the first input makes the real
-// context and the real node, and hands the node's callback over. Until then the library's mixer
-// is not called, as with a suspended context, and the music waits at its start.
-var OXTAVEL_SAMPLE_RATE = 48000;
-function OxtavelAudioStandIn() {
-  this.sampleRate = OXTAVEL_SAMPLE_RATE;
-  this.state = 'suspended';
-  this.destination = {};
-  this.nodes = [];
-}
-OxtavelAudioStandIn.prototype.createScriptProcessor = function (size, inputs, outputs) {
-  var node = { size: size, inputs: inputs, outputs: outputs, onaudioprocess: null, target: null, real: null };
-  node.connect = function (to) { node.target = to; if (node.real) node.real.connect(to); };
-  node.disconnect = function () { node.target = null; if (node.real) node.real.disconnect(); };
-  this.nodes.push(node);
-  return node;
-};
-OxtavelAudioStandIn.prototype.suspend = function () { return Promise.resolve(); };
-OxtavelAudioStandIn.prototype.close = function () { this.nodes = []; return Promise.resolve(); };
-// Makes the real context (within the player's input) and moves the library onto it.
-OxtavelAudioStandIn.prototype.resume = function () {
-  var Context = typeof AudioContext !== 'undefined' ? AudioContext : typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null;
-  if (!Context) return Promise.resolve();
-  var ctx;
-  try {
-    ctx = new Context({ sampleRate: this.sampleRate });
-  } catch (e) {
-    ctx = null;
-  }
-  // A browser that cannot make a context at this rate plays none: the mixer's rate is fixed.
-  if (!ctx || ctx.sampleRate !== this.sampleRate) {
-    if (ctx) ctx.close();
-    console.warn('oxtavel: no sound at ' + this.sampleRate + ' Hz in this browser; playing without it');
-    this.resume = function () { return Promise.resolve(); };
-    return Promise.resolve();
-  }
-  this.nodes.forEach(function (node) {
-    var real = ctx.createScriptProcessor(node.size, node.inputs, node.outputs);
-    real.onaudioprocess = function (e) { if (node.onaudioprocess) node.onaudioprocess(e); };
-    node.real = real;
-    if (node.target) real.connect(ctx.destination);
-    if (Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode === node) {
-      Module.SDL2.audio.scriptProcessorNode = real;
-    }
-  });
-  if (Module.SDL2 && Module.SDL2.audioContext === this) Module.SDL2.audioContext = ctx;
-  oxtavelAudio = ctx;
-  oxtavelSound();
-  return Promise.resolve();
-};
-Module.SDL2 = Module.SDL2 || {};
-var oxtavelAudio = Module.SDL2.audioContext = new OxtavelAudioStandIn();
-function oxtavelSoundWanted() { return !Module.muted && document.visibilityState !== 'hidden'; }
-function oxtavelSound() {
-  var ctx = oxtavelAudio;
-  if (!ctx) return;
-  if (oxtavelSoundWanted()) {
-    if (ctx.state === 'suspended') ctx.resume().catch(function () {});
-  } else if (ctx.state === 'running') {
-    ctx.suspend().catch(function () {});
-  }
-}
-Module.oxtavelSoundChanged = oxtavelSound;
-// The sound library's call when it makes a context of its own (it finds the stand-in instead).
-function autoResumeAudioContext(ctx) {
-  oxtavelAudio = ctx;
-  oxtavelSound();
-}
-['touchend', 'pointerup', 'click', 'keydown'].forEach(function (name) {
-  document.addEventListener(name, oxtavelSound, true);
-});
-document.addEventListener('visibilitychange', function () {
-  // Coming back to the page is no input: the stand-in waits for one.
-  if (!(oxtavelAudio instanceof OxtavelAudioStandIn)) oxtavelSound();
-});
-
 // --- the game's loop ----------------------------------------------------------------------------
 // The game runs a step at a time from the browser's own loop: each step handles what is ready and
 // names the time until its next tick (up to a second while the picture stays still); the player's
 // input brings the step sooner. The step runs from a task of its own, after the event has reached
-// every listener: SDL's listeners have queued it by then, and the game takes it. Only the latest
-// wait may end: a wake-up meant for an earlier one does nothing. The wake-up is a posted message,
+// every listener: the page's input listeners (input.js) have handed it to the game by then. Only
+// the latest wait may end: a wake-up meant for an earlier one does nothing. The wake-up is a posted message,
 // not a timer: while a touch begins the browser holds timers back (by about a tenth of a second),
 // and a button's press would wait for them. A hidden page whose picture stands still sleeps until
 // it is shown again or input comes: nothing to show, nothing to do.

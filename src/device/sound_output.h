@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 // SPDX-License-Identifier: MIT
 // The sound output the sound library plays through: effect channels and one music stream. It is
-// provided by the back ends (SDL2_mixer in backends/sdl/sound_output.cpp, the same for the window,
-// the page and the replays); the sound library keeps the rules of what plays, how loud and when.
+// provided by the back ends: SDL2_mixer for the window and the replays
+// (backends/sdl/sound_output.cpp), the page's own mixer under Web Audio on the page
+// (backends/web/sound_output.cpp); both take channels by one rule (device/effect_channels.h). The
+// sound library keeps the rules of what plays, how loud and when.
 #pragma once
 
 #include <cstddef>

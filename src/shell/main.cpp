@@ -10,9 +10,12 @@
 #include <optional>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include "backends/web/web_backend.h"
+#else
 #include "backends/sdl/about_box.h"
 #include "backends/sdl/sdl_backend.h"
-#include "backends/web/web_backend.h"
+#endif
 #include "device/backend.h"
 #include "device/hooks.h"
 #include "device/profile.h"
@@ -136,9 +139,11 @@ static const char* SignalName(int sig) {
 
 int main(int argc, char** argv) {
   if (std::optional<int> rc = ParseCommandLine(argc, argv)) return *rc;
+#ifndef __EMSCRIPTEN__
   // The game's own About box, in a process of its own (see about_box.h).
   if (Options.aboutBox)
     return RunAboutBoxProcess(Options.aboutBoxArgument.empty() ? nullptr : Options.aboutBoxArgument.c_str());
+#endif
   // A profile whose screen cannot hold its layout's picture would have every frame written past
   // the end of the device's frame buffer: it is refused before a window opens.
   const std::string problem = DeviceProblem();

@@ -6,8 +6,8 @@
 # release move a piece and the computer answers; a level set before Exit is kept after "Play
 # again"; the page's layout on four screens; a touch-only journey on a phone with the browser
 # killed and started again; a game in progress kept while the page is hidden and the browser
-# killed: the next start is in the same game, its frame the headless frame of that game (see
-# browser/*.js). Uses ./web's build and the driver's node modules, which ./test makes before the
+# killed: the next start is in the same game, its frame the headless frame of that game; the
+# page's sound heard after the first tap, silent while hidden or muted (see browser/*.js). Uses ./web's build and the driver's node modules, which ./test makes before the
 # tests run; without them, or without Chromium, the test is skipped.
 set -u
 bin=$1
@@ -36,6 +36,11 @@ NODE_PATH="$node_dir/node_modules" timeout -k 5 170 node "$src/tests/e2e/browser
   "http://127.0.0.1:$port/" "$shots" || fail=1
 NODE_PATH="$node_dir/node_modules" timeout -k 5 300 node --experimental-websocket --no-warnings "$src/tests/e2e/browser/phone.js" \
   "http://127.0.0.1:$port/" "$tmp/profile" || fail=1
+# The page's sound: nothing before the first tap, then the music and the menu's click; silent
+# while hidden and while muted.
+mkdir -p "$tmp/sound-profile"
+NODE_PATH="$node_dir/node_modules" timeout -k 5 170 node --experimental-websocket --no-warnings "$src/tests/e2e/browser/sound.js" \
+  "http://127.0.0.1:$port/" "$tmp/sound-profile" || fail=1
 # A game on the page, hidden, the browser killed: the next start shows it again. The resumed
 # frame equals a headless frame of the page's own game.dat over a blink of the cursor.
 mkdir -p "$tmp/kept/ref" "$tmp/kept-profile"

@@ -28,7 +28,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$src/build-web/game/CMak
 # --- the folder ---
 # index.html, the worker and the notice by name; everything else NAME.HASH.EXT of a kind a
 # browser fetches; compressed copies only beside a file of the site.
-versioned='^[a-z0-9-]+\.[0-9a-f]{12}\.(js|wasm|data|webmanifest|png)$'
+versioned='^[a-z0-9-]+\.[0-9a-f]{12}\.(js|wasm|webmanifest|png)$'
 for f in "$site"/* "$site"/.[!.]*; do
   [ -e "$f" ] || continue
   name=${f##*/}
@@ -40,7 +40,8 @@ for f in "$site"/* "$site"/.[!.]*; do
     *) [[ $base =~ $versioned ]] || bad "a file the page does not need, or unversioned: $name" ;;
   esac
 done
-for kind in js wasm data webmanifest png; do
+# (The sounds and music travel inside the wasm.)
+for kind in js wasm webmanifest png; do
   ls "$site"/*."$kind" >/dev/null 2>&1 || bad "no .$kind file in the site"
 done
 for f in index.html sw.js LICENSE; do [ -f "$site/$f" ] || bad "no $f in the site"; done

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -190,6 +191,47 @@ Pending ReadPending(const fs::path& file) {
   return pending;
 }
 
+// Where each back end keeps to its own device: the window's back end (any folder named sdl) names
+// neither emscripten nor the page's build, and the page's (any folder named web) includes no SDL
+// header. One line for each break: the file and what it holds.
+std::vector<std::string> BackEndLeaks(const fs::path& root) {
+  std::vector<std::string> leaks;
+  auto under = [](const std::string& file, const char* name) {
+    for (const fs::path& part : fs::path(file).parent_path())
+      if (part == name) return true;
+    return false;
+  };
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file() || !IsSourceFile(e.path())) continue;
+    const std::string file = fs::relative(e.path(), root).generic_string();
+    if (!under(file, "sdl")) continue;
+    std::ifstream in(e.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* word : {"__EMSCRIPTEN__", "page_"})
+      if (text.find(word) != std::string::npos) leaks.push_back(file + ": " + word);
+  }
+  for (const Include& inc : ReadIncludes(root))
+    if (under(inc.file, "web") && !inc.inTree && inc.target.rfind("SDL", 0) == 0)
+      leaks.push_back(inc.file + ": " + inc.target);
+  std::sort(leaks.begin(), leaks.end());
+  return leaks;
+}
+
+// The lines of each top folder of root (its subfolders included), and of root in all.
+std::map<std::string, size_t> LinesByFolder(const fs::path& root, size_t* total) {
+  std::map<std::string, size_t> lines;
+  *total = 0;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path());
+    const size_t n = static_cast<size_t>(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+    const fs::path relative = fs::relative(e.path(), root);
+    if (std::distance(relative.begin(), relative.end()) > 1) lines[relative.begin()->string()] += n;
+    *total += n;
+  }
+  return lines;
+}
+
 const fs::path kSource = fs::path(OXTAVEL_SOURCE_DIR) / "src";
 const fs::path kPendingFile = fs::path(OXTAVEL_SOURCE_DIR) / "tests/unit/include_rules_pending.txt";
 
@@ -263,4 +305,34 @@ TEST(IncludeRules, SdlAndEmscriptenHeadersOnlyInTheBackEnds) {
   for (const std::string& folder : pending.headerFolders)
     if (!used.count(folder))
       ADD_FAILURE() << kPendingFile << ": " << Shown(folder) << " no longer includes back-end headers: remove its line";
+}
+
+// The back ends' own rules, on a small tree made for the purpose, then on src.
+TEST(IncludeRules, EachBackEndKeepsToItsOwnDevice) {
+  const fs::path root = fs::temp_directory_path() / ("backend_rules_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  auto write = [&](const std::string& path, const std::string& text) {
+    fs::create_directories((root / path).parent_path());
+    std::ofstream(root / path) << text;
+  };
+  write("backends/sdl/window.cpp", "#include <SDL.h>\n#ifdef __EMSCRIPTEN__\n#endif\n");
+  write("backends/sdl/window.h", "struct W { const void* page_; };\n");
+  write("backends/sdl/fine.cpp", "// the page's keys are shared\n#include <SDL.h>\n");
+  write("backends/web/page.cpp", "#include <emscripten.h>\n#include <SDL_mixer.h>\n#ifdef __EMSCRIPTEN__\n#endif\n");
+  write("backends/keys.cpp", "#include <SDL.h>\n");
+  EXPECT_EQ(BackEndLeaks(root), (std::vector<std::string>{"backends/sdl/window.cpp: __EMSCRIPTEN__",
+                                                          "backends/sdl/window.h: page_",
+                                                          "backends/web/page.cpp: SDL_mixer.h"}));
+  fs::remove_all(root);
+  for (const std::string& leak : BackEndLeaks(kSource)) ADD_FAILURE() << "src/" << leak;
+}
+
+// No folder of src grows to hold a third of its lines: the game stays the larger part.
+TEST(IncludeRules, NoFolderHoldsAThirdOfTheSource) {
+  size_t total = 0;
+  const std::map<std::string, size_t> lines = LinesByFolder(kSource, &total);
+  ASSERT_GT(total, 1000u) << "the files of " << kSource << " were not read";
+  ASSERT_GT(lines.size(), 5u);
+  for (const auto& [folder, n] : lines)
+    EXPECT_LE(3 * n, total) << "src/" << folder << " holds " << n << " of the " << total << " lines of src";
 }

@@ -14,6 +14,7 @@
 
 #include "game/state.h"
 #include "gfx/STGapiBuffer.h"
+#include "backends/keys.h"
 #include "backends/sdl/pad.h"
 #include "backends/sdl/sdl_backend.h"
 #include "device/device.h"

@@ -108,7 +108,6 @@ void EndAboutBoxProcess(pid_t box) {
   waitpid(box, nullptr, 0);
 }
 
-#ifndef __EMSCRIPTEN__
 // The box's own process, for the processes it forks.
 static pid_t BoxProcess = 0;
 
@@ -118,7 +117,6 @@ static void TieForkToBox() {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != BoxProcess) _exit(1);
 }
-#endif
 
 int RunAboutBoxProcess(const char* parentPid) {
   char* end = nullptr;
@@ -127,13 +125,10 @@ int RunAboutBoxProcess(const char* parentPid) {
     std::fprintf(stderr, "oxtavel: %s is for the game's own use\n", kAboutBoxOption);
     return 2;
   }
-  // The box goes with the game, however the game ends. (A page has no processes: the browser
-  // build shows the text on the page and never starts this one.)
-#ifndef __EMSCRIPTEN__
+  // The box goes with the game, however the game ends.
   prctl(PR_SET_PDEATHSIG, SIGTERM);
   BoxProcess = getpid();
   pthread_atfork(nullptr, nullptr, TieForkToBox);
-#endif
   if (getppid() != static_cast<pid_t>(parent)) return 1;
   // The text, from the game through standard input.
   std::string text;

@@ -1,18 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 // SPDX-License-Identifier: MIT
 // Game controllers as the handheld's buttons: d-pad and left stick are the directions, the face
-// buttons A, B and C, Start is Start; every other button has a key code of its own, for binding.
-// A pad reaches the game as virtual-key codes, like the keyboard.
+// buttons A, B and C, Start is Start; every other button has a key code of its own, for binding
+// (the codes are backends/keys.h's, which the page's controllers share). A pad reaches the game as
+// virtual-key codes, like the keyboard.
 #pragma once
 
 #include <SDL.h>
 
 #include <vector>
 
-struct PadKey {
-  bool down;
-  int key;
-};
+#include "backends/keys.h"
 
 class PadInput {
  public:
@@ -26,13 +24,5 @@ class PadInput {
 
  private:
   std::vector<SDL_GameController*> pads_;
-  // Which stick directions are held (up, down, left, right), per the hysteresis below.
-  bool stick_[4] = {false, false, false, false};
+  StickKeys stick_;
 };
-
-// The codes of the controller buttons that are none of the handheld's: the button's number
-// above this base. Keyboard keys all have codes below 0x100, and a key file stores codes up to 899.
-constexpr int kPadKeyBase = 0x200;
-
-// The key a controller button stands for, or -1.
-int PadButtonKey(int button);

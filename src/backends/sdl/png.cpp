@@ -4,19 +4,10 @@
 #include "backends/sdl/png.h"
 
 #include <SDL.h>
-#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
-#else
-#define IMG_GetError SDL_GetError  // as SDL_image has it; the browser build goes without
-#endif
 
 bool EncodePng(const uint16_t* pixels, int width, int height, std::string* png, std::string* why) {
   const bool encoded = [&] {
-#ifdef __EMSCRIPTEN__
-    // The browser build has no PNG writer: its frames are read off the page.
-    (void)pixels, (void)width, (void)height, (void)png;
-    return false;
-#else
     if (!pixels || width <= 0 || height <= 0) return false;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
     if (!s) return false;
@@ -52,7 +43,6 @@ bool EncodePng(const uint16_t* pixels, int width, int height, std::string* png, 
     const bool ok = IMG_SavePNG_RW(s, out, 1) == 0 && !png->empty();
     SDL_FreeSurface(s);
     return ok;
-#endif
   }();
   if (!encoded) *why = std::string("cannot encode it: ") + IMG_GetError();
   return encoded;

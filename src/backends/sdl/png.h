@@ -7,5 +7,5 @@
 #include <string>
 
 // Encodes an upright RGB565 frame as a PNG in memory. False with the reason in *why when it
-// cannot (the browser build has no PNG writer: its frames are read off the page).
+// cannot.
 bool EncodePng(const uint16_t* pixels, int width, int height, std::string* png, std::string* why);

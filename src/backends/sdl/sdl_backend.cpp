@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 // SPDX-License-Identifier: MIT
-// The SDL back end: a window (or the browser page's canvas) showing the handheld's screen scaled up;
-// keyboard, controllers, and mouse and touch as the stylus.
+// The SDL back end: a window showing the handheld's screen scaled up; keyboard, controllers, and
+// mouse and touch as the stylus.
 #include "backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "device/device.h"
-#include "device/resources.h"
+#include "backends/key_help.h"
+#include "backends/keys.h"
+#include "backends/loading_font.h"
 #include "backends/sdl/about_box.h"
 #include "backends/sdl/instance.h"
-#include "backends/sdl/loading_font.h"
 #include "backends/sdl/pad.h"
+#include "device/device.h"
+#include "device/resources.h"
 #include "host/window_prefs.h"
 #include "host/signals.h"
 #include "resource_ids.h"
@@ -28,102 +30,24 @@
 #define OXTAVEL_VERSION "dev"
 #endif
 
+// The shared key codes are SDL's own numbers.
+static_assert(desktop_key::kUp == SDLK_UP && desktop_key::kKeypadEnter == SDLK_KP_ENTER &&
+              desktop_key::kF11 == SDLK_F11 && desktop_key::kKeypad0 == SDLK_KP_0 &&
+              desktop_key::kRightGui == SDLK_RGUI && desktop_key::kDelete == SDLK_DELETE &&
+              desktop_key::kPageDown == SDLK_PAGEDOWN && desktop_key::kKeypadPeriod == SDLK_KP_PERIOD);
+
 namespace {
 
 // Frames reach the screen at most once per refresh of the monitor (60 Hz when it does not say);
 // drawing goes on every tick regardless.
 constexpr int kDefaultRefreshRate = 60;
 // The scale a window opens with when the player has chosen none: the largest that fits, up to this.
-[[maybe_unused]] constexpr int kDefaultMaxScale = 4;  // not in the browser, where the page scales
+constexpr int kDefaultMaxScale = 4;
 // Room kept below the usable screen height for the window's title bar.
 constexpr int kTitleBarRoom = 40;
 constexpr int kMaxScale = 8;
 // A press this soon after the window gained the focus is the click that gave it (milliseconds).
 constexpr uint32_t kFocusClickMs = 300;
-// The Alt key's virtual-key code.
-constexpr int kVkAlt = 0x12;
-
-// A name followed by a number ("F5", "key 146").
-std::string Numbered(const char* name, int n) {
-  std::string text(name);
-  text += std::to_string(n);
-  return text;
-}
-
-// A key code in the desktop's words, for the About box.
-std::string KeyInWords(int vk) {
-  switch (vk) {
-    case VK_UP: return "Up arrow";
-    case VK_DOWN: return "Down arrow";
-    case VK_LEFT: return "Left arrow";
-    case VK_RIGHT: return "Right arrow";
-    case VK_RETURN: return "Return";
-    case VK_APP1: return "Space or Z";
-    case VK_APP2: return "X";
-    case VK_APP3: return "C";
-    case VK_ESCAPE: return "Escape";
-    case 0x08: return "Backspace";
-    case 0x09: return "Tab";
-    case VK_SHIFT: return "Shift";
-    case VK_CONTROL: return "Ctrl";
-    case kVkAlt: return "Alt";
-    case VK_LWIN: return "left Super";
-    case 0x5C: return "right Super";
-    case 0x21: return "Page Up";
-    case 0x22: return "Page Down";
-    case 0x23: return "End";
-    case 0x24: return "Home";
-    case 0x2D: return "Insert";
-    case 0x2E: return "Delete";
-    default: break;
-  }
-  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return std::string(1, static_cast<char>(vk));
-  if (vk >= 0x70 && vk <= 0x7B) return Numbered("F", vk - 0x70 + 1);
-  if (vk >= 0x60 && vk <= 0x69) return Numbered("keypad ", vk - 0x60);
-  if (vk >= kPadKeyBase) return Numbered("controller button ", vk - kPadKeyBase);
-  if (vk < 0) return "none";
-  return Numbered("key ", vk);
-}
-
-}  // namespace
-
-std::vector<KeyHelpSection> KeyHelp(const int bound[6]) {
-  static const char* const kRoles[6] = {"Left", "Right", "Up", "Down", "Play, to lift and place a piece",
-                                        "Exit, to leave the game"};
-  std::vector<KeyHelpRow> yours;
-  for (int i = 0; i < 6; ++i) yours.push_back({kRoles[i], KeyInWords(bound[i])});
-  return {
-      {"keyboard",
-       "Keyboard",
-       {{"Arrow keys", "move the highlight, or the cursor in a game"},
-        {"Space or Z (the handheld's A), X (B), C (C), Return (Start)", "choose; X leaves a game"},
-        {"Escape", "back to the main page"},
-        {"F11 or Alt+Enter", "full screen"},
-        {"Ctrl+A", "the About box, with all the keys"}}},
-      {"yours", "Your keys in a game (Setting, Controls; the arrow keys move in any case)", std::move(yours)},
-      {"controller",
-       "Game controller",
-       {{"D-pad or left stick", "the arrow keys"},
-        {"Bottom face button", "A, right: B, left: C; Start: Start"},
-        {"", "Every other button can be bound as one of your keys"}}},
-      {"stylus",
-       "Mouse or touch screen: the stylus",
-       {{"", "Tap an entry to choose it. Press on a piece to lift it, drag it along its row or column, "
-             "let go to place it."}}},
-      {"binding",
-       "Setting, Controls: choose your own Left, Right, Up, Down, Play and Exit keys or buttons. Ctrl "
-       "and Alt count as a key when let go with no other key pressed meanwhile.",
-       {}},
-  };
-}
-
-std::vector<KeyHelpSection> KeyHelpAsBound() {
-  int keys[6] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_APP1, VK_ESCAPE};
-  if (BoundKeysQuery query = CurrentBoundKeysQuery()) query(keys);
-  return KeyHelp(keys);
-}
-
-namespace {
 
 // The About box's lines are at most this wide, so that the box stays narrow on a small desktop.
 constexpr size_t kAboutWidth = 58;
@@ -168,52 +92,11 @@ const char* AboutText() {
 }
 
 
-// The desktop key that plays each of the handheld's roles, then every other key by its own code.
-int VirtualKey(int key) {
-  switch (key) {
-    case SDLK_UP: return VK_UP;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_SPACE:  // the widest key, under the thumb like the handheld's A
-    case SDLK_z: return VK_APP1;
-    case SDLK_x: return VK_APP2;
-    case SDLK_c: return VK_APP3;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_BACKSPACE: return 0x08;
-    case SDLK_TAB: return 0x09;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT:
-    case SDLK_RALT: return 0x12;
-    case SDLK_LGUI: return VK_LWIN;
-    case SDLK_RGUI: return 0x5C;
-    case SDLK_PAGEUP: return 0x21;
-    case SDLK_PAGEDOWN: return 0x22;
-    case SDLK_END: return 0x23;
-    case SDLK_HOME: return 0x24;
-    case SDLK_INSERT: return 0x2D;
-    case SDLK_DELETE: return 0x2E;
-    default: break;
-  }
-  if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
-  if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
-  if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + (key - SDLK_F1);
-  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return 0x61 + (key - SDLK_KP_1);
-  if (key == SDLK_KP_0) return 0x60;
-  return -1;
-}
-
 namespace {
 
 class SdlBackend : public Backend {
  public:
-  SdlBackend(int scale, bool fullscreen, const SdlPage* page)
-      : chosenScale_(scale), fullscreen_(fullscreen), page_(page) {
+  SdlBackend(int scale, bool fullscreen) : chosenScale_(scale), fullscreen_(fullscreen) {
     // The handheld's tick count ran from when the device was switched on, so it differed from one
     // start to the next, and so did the game's seed. Start the clock somewhere new each time too.
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -223,7 +106,7 @@ class SdlBackend : public Backend {
   }
 
   ~SdlBackend() override {
-    if (!page_) SetQuitSignalWaker(nullptr);
+    SetQuitSignalWaker(nullptr);
     CloseWindow();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
@@ -253,14 +136,6 @@ class SdlBackend : public Backend {
       windowScale_ = chosenScale_ = fit;
     }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-    if (page_) {
-      // A page's canvas holds the screen's own pixels, which the page draws itself; it scales
-      // the canvas up.
-      usable = {0, 0, width_, height_};
-      windowScale_ = 1;
-      fullscreen_ = false;
-      flags = 0;
-    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_Rect area = CentredIn(usable, width_ * windowScale_, height_ * windowScale_);
     if (fullscreen_) {
@@ -273,7 +148,7 @@ class SdlBackend : public Backend {
       std::fprintf(stderr, "oxtavel: cannot open the window: %s\n", SDL_GetError());
       return false;
     }
-    if (!page_ && !OpenRenderer()) return false;
+    if (!OpenRenderer()) return false;
     SDL_DisplayMode mode;
     int refresh = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
                                                                                           : kDefaultRefreshRate;
@@ -338,10 +213,6 @@ class SdlBackend : public Backend {
   // frames, and input to the game's window waits until the box has gone. The game still repaints,
   // answers a new start, and hears the desktop's quit or a quit signal, which close the box.
   int AboutBox() override {
-    if (page_) {
-      page_->showAbout();
-      return 1;
-    }
     pid_t box = StartAboutBoxProcess(AboutText());
     if (box < 0) return 1;
     bool quit = false;
@@ -374,13 +245,8 @@ class SdlBackend : public Backend {
 
   uint32_t Ticks() override { return clock_; }
 
-  // A page may not block its thread: it holds the game's loop for that long instead, and the
-  // picture stays as it is meanwhile.
   void Sleep(uint32_t ms) override {
-    if (page_)
-      page_->hold(ms);
-    else
-      SDL_Delay(ms);
+    SDL_Delay(ms);
     clock_ += ms;
   }
 
@@ -421,14 +287,7 @@ class SdlBackend : public Backend {
   }
 
   // The game clock moves on by a tick, and never stays behind real time.
-  void TickMade() override {
-    clock_ = std::max(clock_ + kFramePeriodMs, RealClock());
-    if (page_) page_->ticked();
-  }
-
-  void NoTimerRunning() override {
-    if (page_) page_->ticked();
-  }
+  void TickMade() override { clock_ = std::max(clock_ + kFramePeriodMs, RealClock()); }
 
  private:
   uint32_t RealClock() const { return clockBase_ + SDL_GetTicks(); }
@@ -437,7 +296,6 @@ class SdlBackend : public Backend {
     // The message carries the time it arrived, for the game and for the recording.
     clock_ = std::max(clock_, RealClock());
     PostInputMessage(message, w, l);
-    if (page_) page_->input();
   }
 
   // The stylus position in the handheld's screen pixels, kept on the screen. With a logical
@@ -495,58 +353,16 @@ class SdlBackend : public Backend {
     }
   }
 
-  // A key of the keyboard. The port's own shortcuts (F11, Alt+Enter, Ctrl+A, and Ctrl+Q, which the
-  // handheld's table held) act here and never reach the game, nor do their keys' releases. Ctrl
-  // and Alt are held back until they are let go: with no other key pressed meanwhile they reach
-  // the game then, pressed and released, so that either can still be bound alone; used with
-  // another key they never reach it (Ctrl+A does not bind Ctrl on the Controls screen).
+  // A key of the keyboard, under the rules both back ends keep (DesktopKeyboard).
   bool Key(const SDL_KeyboardEvent& k) {
-    const SDL_Keycode key = k.keysym.sym;
-    const bool down = k.type == SDL_KEYDOWN;
-    const int vk = VirtualKey(key);
-    if (vk == VK_CONTROL || vk == kVkAlt) {
-      bool& held = vk == VK_CONTROL ? ctrlHeld_ : altHeld_;
-      if (down) {
-        if (k.repeat || held) return false;
-        if (ctrlHeld_ || altHeld_) chorded_ = true;
-        held = true;
-        return false;
-      }
-      if (!held) return false;  // pressed before the window had the keyboard
-      held = false;
-      const bool alone = !chorded_;
-      if (!ctrlHeld_ && !altHeld_) chorded_ = false;
-      if (!alone) return false;
-      Post(WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
-      Post(WM_KEYUP, static_cast<WPARAM>(vk), 0);
-      return true;
-    }
-    if (!down) {
-      auto taken = std::find(shortcutKeys_.begin(), shortcutKeys_.end(), key);
-      if (taken != shortcutKeys_.end()) {
-        shortcutKeys_.erase(taken);
-        return false;
-      }
-      if (key == SDLK_F11) return false;
-    } else {
-      if (ctrlHeld_ || altHeld_) chorded_ = true;
-      const bool alt = (k.keysym.mod & KMOD_ALT) != 0;
-      const bool ctrl = (k.keysym.mod & KMOD_CTRL) != 0;
-      const bool fullscreen = key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
-      const bool about = ctrl && key == SDLK_a;
-      if (fullscreen || about || (ctrl && key == SDLK_q)) {
-        if (std::find(shortcutKeys_.begin(), shortcutKeys_.end(), key) == shortcutKeys_.end())
-          shortcutKeys_.push_back(key);
-        if (k.repeat) return false;
-        if (fullscreen) ToggleFullscreen();
-        if (!about) return false;
-        Post(WM_COMMAND, kAboutCommand, 0);
-        return true;
-      }
-    }
-    if (vk < 0) return false;
-    Post(down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(vk), 0);
-    return true;
+    const DesktopKeyboard::Outcome out =
+        keyboard_.Key(k.keysym.sym, k.type == SDL_KEYDOWN, k.repeat != 0, (k.keysym.mod & KMOD_CTRL) != 0,
+                      (k.keysym.mod & KMOD_ALT) != 0);
+    if (out.fullscreen) ToggleFullscreen();
+    if (out.about) Post(WM_COMMAND, kAboutCommand, 0);
+    for (int i = 0; i < out.count; ++i)
+      Post(out.keys[i].down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(out.keys[i].vk), 0);
+    return out.about || out.count > 0;
   }
 
   // Whether a press at `when` (SDL's milliseconds) is the click that focused the window: the first
@@ -558,15 +374,9 @@ class SdlBackend : public Backend {
   }
 
   void Present() {
-    if (!page_ && (!renderer_ || !texture_)) return;
+    if (!renderer_ || !texture_) return;
     if (hidden_) {
       // Nobody sees it: the frame waits in frame_ until the window shows again.
-      dirty_ = false;
-      return;
-    }
-    if (page_) {
-      page_->present(frame_.data(), width_, height_);
-      lastPresent_ = RealClock();
       dirty_ = false;
       return;
     }
@@ -583,10 +393,6 @@ class SdlBackend : public Backend {
   // centred between black bars. The window is also moved and sized by hand, since without a
   // window manager the full-screen request alone changes nothing on the screen.
   void ToggleFullscreen() {
-    if (page_) {
-      page_->toggleFullscreen();  // the page, not the game, decides the canvas's size
-      return;
-    }
     fullscreen_ = !fullscreen_;
     int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     SDL_Rect bounds;
@@ -657,8 +463,7 @@ class SdlBackend : public Backend {
         focused_ = false;
         focusClickPossible_ = false;
         // Keys let go while another window has the keyboard are never seen: start afresh.
-        ctrlHeld_ = altHeld_ = chorded_ = false;
-        shortcutKeys_.clear();
+        keyboard_.FocusLost();
         break;
       case SDL_WINDOWEVENT_RESIZED:
         Resized();
@@ -740,8 +545,6 @@ class SdlBackend : public Backend {
   // The scale of the window when it is not full screen: the chosen one if it fits.
   int windowScale_ = 1;
   bool fullscreen_;
-  // The browser page the canvas lies in; null for a desktop window.
-  const SdlPage* page_;
   bool hidden_ = false;
   std::string prefsPath_;
   WindowPrefs remembered_;
@@ -764,12 +567,7 @@ class SdlBackend : public Backend {
   bool focused_ = false;
   uint32_t focusGainedAt_ = 0;
   bool focusClickPossible_ = false;
-  // Ctrl and Alt held back (see Key), and whether another key was pressed while one was held.
-  bool ctrlHeld_ = false;
-  bool altHeld_ = false;
-  bool chorded_ = false;
-  // Keys pressed as part of a shortcut, whose releases the game does not see.
-  std::vector<SDL_Keycode> shortcutKeys_;
+  DesktopKeyboard keyboard_;
   InstanceLock instance_;
   bool handedOver_ = false;
   bool fingerDown_ = false;
@@ -797,7 +595,7 @@ bool ShowAboutMessageBox(const char* text) {
   return true;
 }
 
-std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen, const SdlPage* page) {
+std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen) {
   // Desktops find the game's icon and name through the window class.
   setenv("SDL_VIDEO_X11_WMCLASS", "org.pocketoxtavel.PocketOxtavel", 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.pocketoxtavel.PocketOxtavel", 0);
@@ -821,9 +619,7 @@ std::unique_ptr<Backend> MakeSdlBackend(int scale, bool fullscreen, const SdlPag
     return nullptr;
   }
   SDL_EnableScreenSaver();
-  auto backend = std::make_unique<SdlBackend>(scale, fullscreen, page);
-  // A page has no signals, and every browser tab is a game of its own.
-  if (page) return backend;
+  auto backend = std::make_unique<SdlBackend>(scale, fullscreen);
   // SDL's wait restarts its poll when a signal interrupts it; an event of our own ends the wait,
   // so a quit signal is acted on at once rather than at the next timer.
   SetQuitSignalWaker([] {

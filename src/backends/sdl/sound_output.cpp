@@ -1,15 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 // SPDX-License-Identifier: MIT
 // The sound output over SDL2_mixer: effects on mixer channels, the module on the music stream.
-// The window, the page and the replays all play through it.
+// The window and the replays play through it.
 #include "device/sound_output.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
-#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
-#endif
+
+#include "device/effect_channels.h"
 
 static_assert(kOutputMaxVolume == MIX_MAX_VOLUME, "the output's volume scale is the mixer's");
 
@@ -17,7 +16,6 @@ static_assert(kOutputMaxVolume == MIX_MAX_VOLUME, "the output's volume scale is 
 static Mix_Chunk* Chunk(SoundClip* clip) { return reinterpret_cast<Mix_Chunk*>(clip); }
 static Mix_Music* Music(SoundModule* module) { return reinterpret_cast<Mix_Music*>(module); }
 
-#ifndef __EMSCRIPTEN__
 // ALSA's error reports, which it prints on stderr by itself (eight lines at every start on a
 // machine without a sound card), are held back while the sound device is looked for: whether
 // there is one is said once, in the game's own words. Loaded by name, as SDL loads it: a machine
@@ -33,10 +31,9 @@ static void HoldBackAlsaErrors(bool hold) {
   // Null brings ALSA's own printing back, for what goes wrong while the game plays.
   if (set) set(hold ? IgnoreAlsaError : nullptr);
 }
-#else
-// The page's audio has no ALSA behind it.
-static void HoldBackAlsaErrors(bool) {}
-#endif
+
+// The channel each clip goes on, chosen by the rule the page's mixer shares.
+static ChannelRule Channels;
 
 // SDL's drivers in its order, quietly.
 bool OpenSoundOutput(int rate, int bits, int channels, int effectChannels, std::string* why) {
@@ -53,7 +50,7 @@ bool OpenSoundOutput(int rate, int bits, int channels, int effectChannels, std::
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_AllocateChannels(effectChannels);
+  Channels.Reset(Mix_AllocateChannels(effectChannels));
   return true;
 }
 
@@ -77,16 +74,10 @@ void SetClipVolume(SoundClip* clip, int volume) { Mix_VolumeChunk(Chunk(clip), v
 void SetEffectsVolume(int volume) { Mix_Volume(-1, volume); }
 
 bool PlayClip(SoundClip* clip, bool loop) {
-  const int loops = loop ? -1 : 0;
-  int channel = Mix_PlayChannel(-1, Chunk(clip), loops);
-  if (channel < 0) {
-    const int oldest = Mix_GroupOldest(-1);
-    if (oldest >= 0) {
-      Mix_HaltChannel(oldest);
-      channel = Mix_PlayChannel(oldest, Chunk(clip), loops);
-    }
-  }
-  return channel >= 0;
+  const int channel = Channels.Take([](int c) { return Mix_Playing(c) != 0; });
+  if (channel < 0) return false;
+  Mix_HaltChannel(channel);
+  return Mix_PlayChannel(channel, Chunk(clip), loop ? -1 : 0) >= 0;
 }
 
 void StopClips() { Mix_HaltChannel(-1); }

@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 // SPDX-License-Identifier: MIT
-// The browser build's back end: the SDL back end on the page's canvas, with the page's own About
-// box, waits, full screen, buttons and storage. Every call between the page and the game is listed
-// in backends/web/page_api.h. Only the WebAssembly build has it.
+// The browser build's back end: the browser as the device, drawing on the page's canvas and taking
+// the page's input, with the page's own About box, waits, full screen, buttons and storage. Every
+// call between the page and the game is listed in backends/web/page_api.h. Only the WebAssembly
+// build has it.
 #pragma once
 
 #ifdef __EMSCRIPTEN__
@@ -11,7 +12,7 @@
 
 #include "device/backend.h"
 
-// Null, with one line on stderr, when the page has no canvas to draw on.
+// The back end of the page; its window does not open when the page has no canvas to draw on.
 std::unique_ptr<Backend> MakeWebBackend();
 // Tells the page that the game has ended (Exit), so that it can offer to play again.
 void WebGameEnded();

@@ -21,7 +21,7 @@ const {
 
 const [url, profile] = process.argv.slice(2);
 
-const sound = (p) => js(p, 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
+const sound = (p) => js(p, 'Module.oxtavelSoundState ? Module.oxtavelSoundState() : "none"');
 async function expectSound(p, wanted, what) {
   const got = await waitFor(async () => ((await sound(p)) === wanted ? wanted : null), 5000);
   if (got) ok(`${what}: the sound is ${wanted}`);

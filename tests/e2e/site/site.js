@@ -182,7 +182,8 @@ async function freshPage(browser, server, setUp) {
 
 async function failures(browser, server) {
   // A file of the game that does not arrive: the message and "Try again", which then loads it.
-  for (const kind of ['wasm', 'data', 'js']) {
+  // (The sounds and music travel inside the wasm.)
+  for (const kind of ['wasm', 'js']) {
     let blocked = true;
     const { context, page } = await freshPage(browser, server, (ctx) =>
       ctx.route(new RegExp(`\\.${kind}$`), (route) => (blocked ? route.abort('failed') : route.continue())));

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 // SPDX-License-Identifier: MIT
 // A tiny built-in font for the one line the window paints before the game's own font is loaded.
-#include "backends/sdl/loading_font.h"
+#include "backends/loading_font.h"
 
 #include <cctype>
 #include <cstring>

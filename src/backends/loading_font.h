@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 // SPDX-License-Identifier: MIT
-// A tiny built-in font for the one line the window paints before the game's own font is loaded.
+// A tiny built-in font for the one line the window or the page paints before the game's own font is loaded.
 #pragma once
 
 #include <cstdint>
