@@ -37,16 +37,21 @@ const EAR = `(() => {
   };
 })()`;
 
-// What the ear heard from now over `ms`: the loudest sample and the highest level.
-async function listen(p, ms) {
-  await js(p, 'window.heard = []');
-  await sleep(ms);
+// What the ear heard since window.heard was last emptied: the loudest sample and the highest level.
+async function heardSoFar(p) {
   const heard = (await js(p, 'window.heard')) || [];
   return {
     peak: Math.max(0, ...heard.map((h) => h.peak)),
     rms: Math.max(0, ...heard.map((h) => h.rms)),
     reads: heard.length,
   };
+}
+
+// What the ear heard from now over `ms`.
+async function listen(p, ms) {
+  await js(p, 'window.heard = []');
+  await sleep(ms);
+  return heardSoFar(p);
 }
 
 // Silent: the page's audio stands still (its clock does not move) for half a second.
@@ -84,9 +89,13 @@ runDriver(async () => {
 
   // The first tap, on Play: the menu's click over the music. The music alone, at its volume, never
   // comes near the click's loudest samples (0.22 against 0.61 of full scale).
+  // The ear listens from before the tap: the click is short, and over before a slow machine has
+  // shown the play page.
+  await js(p, 'window.heard = []');
   await tapGame(p, ...entry(0));
   await waitState(p, (s) => s.page === 1, 'the first tap opens the play page');
-  const first = await listen(p, 1200);
+  await sleep(1200);
+  const first = await heardSoFar(p);
   if (first.peak > 0.35) ok(`the tap's menu click is heard (loudest ${first.peak.toFixed(2)})`);
   else fail(`no menu click after the first tap (loudest ${first.peak.toFixed(2)}, ${first.reads} reads)`);
   const music = await expectMusic(p, 'after the first tap');
