@@ -22,7 +22,7 @@ done | tar --null -T - -cf - | tar -C "$out/src" -xf -
 start=$(date +%s)
 # The package's tests are ./test's business: each build here is the package alone.
 code=0
-reprotest --vary=-all,+time,+build_path,+umask --store-dir "$out/reprotest" \
+reprotest --vary=-all,+time,+build_path,+umask --min-cpus "$(nproc)" --store-dir "$out/reprotest" \
   -c 'DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage --no-sign -b' "$out/src" '../*.deb' -- null \
   2>&1 | tee "$out/reprotest.log" || code=$?
 echo "reproducible: reprotest exit $code after $(( $(date +%s) - start )) s (log: $out/reprotest.log)"
