@@ -48,7 +48,8 @@ git ls-files --cached --others --exclude-standard -z | sort -zu | while IFS= rea
 done | tar --null -T - -cf - | tar -C "$tree" -xf -
 chroot "$root" chown -R builder:builder /home/builder/build
 t=$(date +%s)
-chroot "$root" sh -c "apt-get -qq update && DEBIAN_FRONTEND=noninteractive apt-get -y -qq --no-install-recommends build-dep /home/builder/build/pocketoxtavel-$version" \
+# (A run stopped while apt was at work leaves packages to finish first.)
+chroot "$root" sh -c "dpkg --configure -a && apt-get -qq update && DEBIAN_FRONTEND=noninteractive apt-get -y -qq -f install && DEBIAN_FRONTEND=noninteractive apt-get -y -qq --no-install-recommends build-dep /home/builder/build/pocketoxtavel-$version" \
   >"$out/build-dep.log" 2>&1 || { tail -20 "$out/build-dep.log"; exit 1; }
 echo "chroot-build: build dependencies installed in $(( $(date +%s) - t )) s"
 t=$(date +%s)
