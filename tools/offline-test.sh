@@ -49,6 +49,9 @@ done
 watched="/var/lib/dpkg/status /etc/passwd /etc/group /etc/shadow"
 before=$(md5sum $watched)
 export CTEST_OUTPUT_ON_FAILURE=1
+# When ./test has made ccache the compilers' launcher, paths under the private folder are hashed
+# relative to it, so that each run's new folder still finds the last run's objects.
+export CCACHE_BASEDIR=$room
 unshare -n env -u DISPLAY -u WAYLAND_DISPLAY PATH="$path" SRC="$src" BUILD="$build" bash -c '
   set -e
   ip link set lo up

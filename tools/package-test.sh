@@ -2,28 +2,43 @@
 # SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 # SPDX-License-Identifier: MIT
 #
-# Checks a built Debian package as a packager and a player meet it: lintian reports no error and
-# no warning; installed with apt-get, the game prints the package's version, finds its sounds,
-# plays every replay to its expected states and frames, and its desktop entry and AppStream file
-# validate; purged again, none of its files is left. Run as root by ./test (it installs and
-# removes the package on this machine).
+# Checks the Debian package ./package built as Debian checks a package, and as a player meets it:
+# the build dependencies of debian/control are installed (dpkg-checkbuilddeps); lintian --pedantic
+# on the .changes shows no tag at any level (overrides only with a reason, in debian/); installed
+# with apt-get, the game prints the package's version, finds its sounds, its desktop entry and
+# AppStream file validate, `man oxtavel` and `man pocketoxtavel` find its page; autopkgtest runs
+# debian/tests on this machine (the null virtualisation server, no network); purged again, none of
+# its files is left. Run as root by ./test (it installs and removes the package on this machine).
 #   tools/package-test.sh build-package/pocketoxtavel_VERSION_ARCH.deb
+# The .changes and the source tree the package was built from are found beside the .deb.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 src=$PWD
 deb=$(realpath "$1")
+changes=${deb%.deb}.changes
+version=$(dpkg-deb -f "$deb" Version)
+tree=$(dirname "$deb")/pocketoxtavel-$version
 app=org.pocketoxtavel.PocketOxtavel
 fail=0
 ok() { echo "ok: $1"; }
 bad() { echo "FAIL: $1"; fail=1; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-version=$(dpkg-deb -f "$deb" Version)
 
-# Every tag, informational ones too; errors and warnings fail.
-lintian --tag-display-limit 0 --display-info "$deb" >"$tmp/lintian.txt" 2>&1
+dpkg-checkbuilddeps >"$tmp/builddeps.txt" 2>&1 && ok "dpkg-checkbuilddeps: every build dependency installed" \
+  || { cat "$tmp/builddeps.txt"; bad "dpkg-checkbuilddeps"; }
+
+# Every tag, of every level: any one fails. (lintian's own remarks go to stderr.)
+lintian --pedantic --display-info --display-experimental --tag-display-limit 0 "$changes" \
+  >"$tmp/lintian.txt" 2>"$tmp/lintian.err"
+code=$?
 sed 's/^/  lintian: /' "$tmp/lintian.txt"
-grep -q '^[EW]: ' "$tmp/lintian.txt" && bad "lintian reports errors or warnings" || ok "lintian: no error, no warning"
+grep -v 'running with root privileges' "$tmp/lintian.err" | sed 's/^/  lintian (stderr): /'
+if [ $code = 0 ] && ! grep -q '^[A-Z]: ' "$tmp/lintian.txt"; then
+  ok "lintian --pedantic on $(basename "$changes"): no tag"
+else
+  bad "lintian --pedantic reports tags (exit $code)"
+fi
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb" >"$tmp/apt.log" 2>&1 \
   || { cat "$tmp/apt.log"; bad "apt-get install"; exit 1; }
@@ -45,14 +60,24 @@ bash tests/e2e/replays.sh "$game" "$src" >"$tmp/replays.log" 2>&1 && ok "every r
 desktop-file-validate /usr/share/applications/$app.desktop && ok "desktop entry" || bad "desktop entry"
 appstreamcli validate --no-net /usr/share/metainfo/$app.metainfo.xml >"$tmp/as.log" 2>&1 && ok "AppStream file" \
   || { cat "$tmp/as.log"; bad "AppStream file"; }
-MANWIDTH=80 man 6 oxtavel 2>/dev/null | grep -q -- "--data-dir" && ok "man oxtavel" || bad "man oxtavel"
+for page in oxtavel pocketoxtavel; do
+  MANWIDTH=80 man 6 "$page" 2>/dev/null | grep -q -- "--data-dir" && ok "man $page" || bad "man $page"
+done
+# The package's own test, as Debian's CI runs it, against the game installed above; in a network
+# namespace of its own, so that nothing is fetched.
+if unshare -n autopkgtest --no-built-binaries --output-dir "$tmp/autopkgtest" "$tree/" -- null \
+    >"$tmp/autopkgtest.log" 2>&1; then
+  ok "autopkgtest (null): $(sed -n '/@@@@ summary/,$p' "$tmp/autopkgtest.log" | grep -v '@@@@' | tr -s ' ' | tr '\n' ' ')"
+else
+  cat "$tmp/autopkgtest.log"; bad "autopkgtest"
+fi
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -y pocketoxtavel >"$tmp/apt.log" 2>&1 || { cat "$tmp/apt.log"; bad "apt-get purge"; }
 left=0
 while IFS= read -r f; do
   # Folders the package shares with others (/usr, /usr/share...) stay; its own files and
   # folders go.
-  if [ -e "$f" ] && ! [ -d "$f" ]; then echo "  left: $f"; left=1; fi
+  if { [ -e "$f" ] || [ -L "$f" ]; } && ! [ -d "$f" ]; then echo "  left: $f"; left=1; fi
 done <"$tmp/files.txt"
 for d in /usr/share/games/oxtavel /usr/share/doc/pocketoxtavel; do [ -e "$d" ] && { echo "  left: $d"; left=1; }; done
 [ $left = 0 ] && ok "purged: nothing of the package is left" || bad "files left after purge"

@@ -36,6 +36,9 @@ style() {
     assets/*.bmp|assets/*/*.wav|assets/*/*.tkm|assets/Web/*.png|*/.gitkeep|tests/replays/*.expected) echo dep5 ;;
     dist/web/LICENSE|*.webmanifest) echo dep5 ;;
     LICENSE|LICENSES/*|.reuse/dep5) echo dep5 ;;
+    debian/changelog|debian/copyright|debian/source/format) echo dep5 ;;
+    debian/control|debian/rules|debian/tests/control|debian/upstream/metadata|debian/README.source) echo '# |' ;;
+    debian/source/lintian-overrides|debian/*.lintian-overrides) echo '# |' ;;
     *.cpp|*.h|*.js|*.c) echo '// |' ;;
     *.sh|*.py|*.cmake|*.cmake.in|CMakeLists.txt|.gitignore|*.desktop|*.desktop.in|tests/replays/*.txt) echo '# |' ;;
     dist/release-notes.txt|tests/unit/include_rules_pending.txt) echo '# |' ;;

@@ -1,20 +1,59 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 # SPDX-License-Identifier: MIT
-# Builds libmodplug (the page's music) for WebAssembly from Debian's own source package, once,
-# into the prefix given as $1. The page is a device of its own and needs no other library. The stamp file holds a digest of this script's commands (its
-# comment lines left out, so a changed comment costs no rebuild): the libraries are reused while
-# it matches, and built anew when the recipe below changes.
+# Builds libmodplug (the page's music) for WebAssembly from Debian's own source package, once
+# for each recipe and toolchain, into a cache outside the checkout, and makes $1 a link to the
+# cached prefix. The page is a device of its own and needs no other library.
 # Needs emscripten (emcmake, emconfigure, emmake); sourced tools/deps.sh installs it.
 set -euo pipefail
 # emscripten's JavaScript optimizer (run when a configure check links at -Oz) finds its parser in
 # Debian's node modules.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
-prefix=$(realpath -m "$1")
-stamp="$prefix/.built"
 recipe=$(grep -v '^[[:space:]]*#' "$0" | sha256sum | cut -d' ' -f1)
-[ "$(cat "$stamp" 2>/dev/null)" = "$recipe" ] && exit 0
 
+# The cache, ${XDG_CACHE_HOME:-~/.cache}/pocketoxtavel/web-libs/KEY: KEY is a digest of this
+# script's commands (its comment lines left out, so a changed comment costs no rebuild) and of the
+# first line of `emcc --version`. Every checkout and every later run reuses an entry while both
+# stay the same. An entry is built under a temporary name beside it (by this script run again
+# with WEB_LIBS_BUILD_INTO set) and renamed once complete, so a build that fails or is stopped is
+# never used; runs at the same time wait for each other. The three entries used last are kept.
+if [ -z "${WEB_LIBS_BUILD_INTO:-}" ]; then
+  link=$(realpath -ms "${1:?usage: tools/web-libs.sh PREFIX-LINK}")
+  case ${XDG_CACHE_HOME:-} in
+    /*) cache=$XDG_CACHE_HOME ;;
+    *) cache=${HOME:?web-libs: the cache needs HOME or XDG_CACHE_HOME}/.cache ;;
+  esac
+  cache=$cache/pocketoxtavel/web-libs
+  toolchain=$(emcc --version | sed -n 1p)
+  key=$(printf '%s\n%s\n' "$recipe" "$toolchain" | sha256sum | cut -c1-32)
+  mkdir -p "$cache"
+  exec 9>"$cache/.lock"
+  flock 9
+  if [ ! -f "$cache/$key/.built" ]; then
+    # What a stopped build left: no other build runs while this one holds the lock.
+    rm -rf "$cache"/*.tmp "$cache"/*.tmp.work
+    WEB_LIBS_BUILD_INTO="$cache/$key.tmp" bash "$0"
+    mv -T "$cache/$key.tmp" "$cache/$key"
+  fi
+  touch "$cache/$key"
+  find "$cache" -mindepth 1 -maxdepth 1 -type d -regextype egrep -regex '.*/[0-9a-f]{32}' -printf '%T@ %f\n' \
+    | sort -rn | tail -n +4 | while read -r _ old; do rm -rf "${cache:?}/$old"; done
+  # A prefix built in place by an older version of this script is replaced by the link; any other
+  # folder of that name is left alone.
+  if [ -e "$link" ] && [ ! -L "$link" ]; then
+    if [ -n "$(find "$link" -mindepth 1 -maxdepth 1 ! -name .built ! -name bin ! -name include \
+                 ! -name lib ! -name share)" ]; then
+      echo "web-libs: $1 holds more than libraries; move it away first" >&2; exit 1
+    fi
+    rm -rf "$link"
+  fi
+  mkdir -p "$(dirname "$link")"
+  ln -sfn "$cache/$key" "$link"
+  echo "web-libs: $1 is $cache/$key"
+  exit 0
+fi
+prefix=$WEB_LIBS_BUILD_INTO
+stamp="$prefix/.built"
 work="$prefix.work"
 rm -rf "$work" "$prefix"
 mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/apt/sources" "$work/src"

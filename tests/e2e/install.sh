@@ -39,6 +39,9 @@ fi
 if command -v man >/dev/null; then
   MANWIDTH=80 man -l "$tmp/prefix/share/man/man6/oxtavel.6" 2>/dev/null | grep -q -- "--data-dir" \
     && echo "ok: man page" || { echo "FAIL: man page does not render the options"; fail=1; }
+  # Found by the package's name as well.
+  MANWIDTH=80 man -M "$tmp/prefix/share/man" 6 pocketoxtavel 2>/dev/null | grep -q -- "--data-dir" \
+    && echo "ok: man pocketoxtavel" || { echo "FAIL: man pocketoxtavel does not find the page"; fail=1; }
 fi
 # One version everywhere: the project's, as CMake wrote it into the build folder.
 . "$build/release.env"
