@@ -54,7 +54,7 @@ function(oxtavel_web_page)
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     # SDL 2.26's audio calls back through dynCall.
     -sDYNCALLS=1 "-sEXPORTED_RUNTIME_METHODS=['dynCall','ccall','UTF8ToString']"
-    "-sEXPORTED_FUNCTIONS=['_main','_oxtavel_state','_oxtavel_button','_oxtavel_hidden','_oxtavel_step','_oxtavel_key_help']"
+    "-sEXPORTED_FUNCTIONS=['_main','_oxtavel_state','_oxtavel_button','_oxtavel_hidden','_oxtavel_step','_oxtavel_key_help','_oxtavel_cancel_binding']"
     -lidbfs.js
     "SHELL:--pre-js \"${page}/pre.js\""
     "SHELL:--preload-file \"${CMAKE_SOURCE_DIR}/assets/Sounds@/Sounds\""

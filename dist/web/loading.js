@@ -204,12 +204,39 @@
       reloading = true;
       worker.postMessage('take-over');
     });
-    setInterval(function () { bar.hidden = !inMenu(); }, 500);
+    // (Back closes it: it stays closed until the page is loaded again.)
+    setInterval(function () { bar.hidden = bar.dataset.dismissed === 'yes' || !inMenu(); }, 500);
+  }
+
+  // Tells the page whether it can be played offline: 'ready' once this version's files are kept,
+  // 'failed' when the worker could not keep them (no room left, say). The page says so.
+  function offline(how) {
+    document.documentElement.setAttribute('data-offline', how);
+    try {
+      window.dispatchEvent(new CustomEvent('oxtavel-offline', { detail: how }));
+    } catch (e) { /* an old browser: the attribute says it */ }
+  }
+  // A worker that ends as 'redundant' without having been installed failed to keep the files.
+  function watchInstall(worker, first) {
+    var installed = worker.state === 'installed' || worker.state === 'activating' || worker.state === 'activated';
+    if (installed && first) offline('ready');
+    worker.addEventListener('statechange', function () {
+      if (worker.state === 'installed' || worker.state === 'activated') {
+        if (!installed && first) offline('ready');
+        installed = true;
+      } else if (worker.state === 'redundant' && !installed) {
+        offline('failed');
+      }
+    });
   }
 
   function registerWorker() {
     navigator.serviceWorker.register(SERVICE_WORKER).then(function (registration) {
       if (!registration) return;
+      // The first visit's worker: the page is ready offline once it has kept the files.
+      var first = !navigator.serviceWorker.controller;
+      var current = registration.installing || registration.waiting || registration.active;
+      if (current) watchInstall(current, first);
       var offered = false;
       var offer = function (worker) {
         if (offered || !navigator.serviceWorker.controller) return;
@@ -220,12 +247,14 @@
       registration.addEventListener('updatefound', function () {
         var worker = registration.installing;
         if (!worker) return;
+        if (worker !== current) watchInstall(worker, first);
         worker.addEventListener('statechange', function () {
           if (worker.state === 'installed') offer(worker);
         });
       });
     }).catch(function (e) {
       console.warn('The page cannot be kept for offline play:', e);
+      offline('failed');
     });
   }
 

@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
   SetFramesBusyQuery(FramesBusy);
   SetSettingsReporter(SettingsDigits);
   SetPageSaveHook(SavePageData);
+  SetBindingCancelHook(CancelPageBinding);
   SetBoundKeysQuery([](int keys[6]) {
     const int16_t bound[6] = {KeyLeft, KeyRight, KeyUp, KeyDown, KeyPlay, KeyExit};
     for (int i = 0; i < 6; ++i) keys[i] = bound[i];

@@ -127,6 +127,40 @@ void AfterInput() {
   PagePlaying(playing);
 }
 
+// The value of `key` in the state's line of JSON: a number, or an array up to its closing bracket.
+std::string StateField(const std::string& line, const char* key) {
+  const std::string name = std::string("\"") + key + "\":";
+  const size_t at = line.find(name);
+  if (at == std::string::npos) return std::string();
+  const size_t from = at + name.size();
+  const size_t end = line[from] == '[' ? line.find(']', from) : line.find_first_of(",}", from);
+  return end == std::string::npos ? std::string() : line.substr(from, end - from + (line[from] == '[' ? 1 : 0));
+}
+
+// The board and the side to move of the game in progress when it was last kept or taken up; empty
+// in the menus.
+std::string KeptPosition;
+
+// A page may be closed or killed at any moment, shown or hidden: the game in progress is kept after
+// every completed move (the player's, and the computer's answer within the same frame), so a kill
+// loses at most the move being made. A lifted piece is no move yet.
+void KeepEachMove() {
+  StateReporter state = CurrentStateReporter();
+  if (!state) return;
+  const std::string line = state();
+  if (StateField(line, "inMenu") != "0" || StateField(line, "bindingMode") != "0") {
+    KeptPosition.clear();
+    return;
+  }
+  if (StateField(line, "lifted") != "0") return;
+  const std::string position = StateField(line, "board") + StateField(line, "side");
+  if (position == KeptPosition) return;
+  // The game as it began, or as it was taken up: nothing new to keep.
+  const bool first = KeptPosition.empty();
+  KeptPosition = position;
+  if (!first) SaveAll();
+}
+
 void ShowAbout() { PageShowAbout("PocketOxtavel version " OXTAVEL_VERSION); }
 
 // The game's loop, run by the browser's: each step handles what is ready, then the page waits for
@@ -184,6 +218,7 @@ void Step() {
     Started = true;
     KeptDigits = Digits();
   }
+  KeepEachMove();
   // The settings frame wraps a level and a lifted piece settles before the picture stands still.
   if (InputSeen && PictureStill()) {
     InputSeen = false;
@@ -267,6 +302,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_button(int button, int down) {
   if (button < 0 || button >= static_cast<int>(std::size(kButtonKeys)) || !SDL_WasInit(SDL_INIT_EVENTS)) return;
   HeldBack.push_back({button, down != 0});
   SendButtons();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_cancel_binding() {
+  BindingCancelHook cancel = CurrentBindingCancelHook();
+  if (!cancel || !Started || Stepping) return;
+  cancel();
+  Input();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_hidden() {
