@@ -61,6 +61,33 @@ async function centre(p, selector) {
   return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
 }
 
+// Waits until the browser refuses (room: false) or takes (room: true) a small write of a database
+// of the test's own: it goes on with the room it last found for a while after the quota changed.
+async function untilRoom(p, room, ms = 60000) {
+  return waitFor(() => js(p, `new Promise((resolve) => {
+    const open = indexedDB.open('quota-probe');
+    open.onupgradeneeded = () => open.result.createObjectStore('s');
+    open.onerror = () => resolve(${!room});
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction(['s'], 'readwrite');
+      tx.objectStore('s').put(new Uint8Array(2048).fill(Date.now() % 256), 'k' + Date.now());
+      tx.oncomplete = () => { db.close(); resolve(${room}); };
+      tx.onabort = () => { db.close(); resolve(${!room}); };
+    };
+  })`).then((v) => v || sleep(500).then(() => false)), ms);
+}
+
+// A fresh profile's first visit: once the offline worker has kept the site, the page says so in a
+// quiet notice; it is closed here, so that the journey's Back meets no box.
+async function settle(p, what) {
+  if (!(await waitFor(async () => (await js(p, 'document.documentElement.dataset.offline')) === 'ready', 60000))) {
+    fail(`${what}: the offline worker did not say it is ready`);
+  }
+  await waitFor(async () => (await noticeKind(p)) === 'ready', 3000);
+  await js(p, 'document.body.dataset.notice && document.getElementById("notice-ok").click()');
+}
+
 // Another tab to the front of the phone's window hides the page; it is shown again by its own.
 async function hide(p) {
   const other = (await p.send('Target.createTarget', { url: 'about:blank' })).targetId;
@@ -109,22 +136,26 @@ async function fullStorage() {
   else fail(`storage: no "ready offline" notice (${await noticeKind(p)})`);
   await js(p, 'document.getElementById("notice-ok").click()');
 
-  // A write that never answers: another connection holds the database for six seconds.
+  // A write that never answers: another connection holds the database until told to let go (at
+  // most a minute). (What the storage holds is read before: a read would wait for it too.)
+  const before = await stored(p, 'record.dat');
   await js(p, `new Promise((resolve) => {
     const open = indexedDB.open('/data');
     open.onsuccess = () => {
       const store = open.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
-      const until = Date.now() + 6000;
-      (function spin() { if (Date.now() < until) store.get('nothing').onsuccess = spin; })();
+      const until = Date.now() + 60000;
+      window.holding = true;
+      (function spin() { if (window.holding && Date.now() < until) store.get('nothing').onsuccess = spin; })();
       resolve();
     };
   })`);
-  const before = await stored(p, 'record.dat');
   const first = await raiseLevel(p, 'storage (held)');
   if (!first) return;
   await expectNotice(p, 'lost', first.at, 'a write that does not answer');
   // The aborted write never lands once the database is free again.
-  await sleep(6500);
+  await sleep(1000);
+  await js(p, 'window.holding = false');
+  await sleep(1500);
   if ((await stored(p, 'record.dat')) === before) ok('storage: the write called off for its time did not land later');
   else fail('storage: the write called off for its time landed later');
   if ((await js(p, 'document.body.dataset.state || ""')) === '' && (await state(p)).inMenu === 1) ok('storage: the game goes on');
@@ -141,6 +172,7 @@ async function fullStorage() {
   // No room: the quota below what the site already takes.
   const { usage } = await p.send('Storage.getUsageAndQuota', { origin }, p.session);
   await p.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: Math.floor(usage / 2) }, p.session);
+  if (!(await untilRoom(p, false))) fail('storage: the browser still takes writes with the quota lowered');
   await p.send('Page.reload', {}, p.session);
   await sleep(500);
   if (!(await waitState(p, (s) => s.inMenu === 1 && s.level === first.wanted, `storage: after a reload the level ${first.wanted} is there`, 90000))) return;
@@ -160,6 +192,7 @@ async function fullStorage() {
 
   // Room again: "Play again", the next change is stored and outlives a kill.
   await p.send('Storage.overrideQuotaForOrigin', { origin }, p.session);
+  if (!(await untilRoom(p, true))) fail('storage: the browser refuses writes with the quota restored');
   await js(p, 'document.getElementById("again").click()');
   await sleep(500);
   if (!(await waitState(p, (s) => s.inMenu === 1 && s.page === 0 && s.level === first.wanted,
@@ -196,6 +229,7 @@ async function fullStorage() {
 async function backAndControls() {
   const p = await openPhone(freshProfile(), url);
   if (!(await waitState(p, (s) => s.inMenu === 1 && s.page === 0, 'back: the game starts', 90000))) return;
+  await settle(p, 'back');
   await tapGame(p, ...entry(0));
   await waitState(p, (s) => s.page === 1, 'back: Play opens');
   await tapGame(p, ...entry(0));
@@ -264,9 +298,19 @@ async function backAndControls() {
   await tapGame(p, ...entry(0));
   await waitState(p, (st) => st.page === 1, 'controls: Play opens');
   await tapGame(p, ...entry(0));
-  await waitState(p, (st) => st.inMenu === 0, 'controls: a game starts');
+  const started = await waitState(p, (st) => st.inMenu === 0, 'controls: a game starts');
+  if (!started) return;
+  // (A new game leaves the cursor where the last one had it, and no arm of the d-pad moves down
+  // with these keys: a tap on a piece of the player's lifts it and puts it back, the cursor on it.)
+  const onOwn = (st) => st.board[st.cursor[0]][st.cursor[1]] === 'B' && st.lifted === 0;
+  if (!onOwn(started)) {
+    await tapGame(p, 16, 244);
+    await waitState(p, onOwn, 'controls: a tap on a piece takes the cursor to it');
+  }
   await tapButton(p, 'B');
   await waitState(p, (st) => st.lifted === 1, "controls: the page's B lifts a piece now");
+  await tapButton(p, 'B');
+  await waitState(p, (st) => st.lifted === 0, "controls: and puts it back");
   await tapButton(p, 'A');
   await waitState(p, (st) => st.inMenu === 1, "controls: the page's A leaves the game, as the help says");
 
@@ -276,9 +320,11 @@ async function backAndControls() {
   await tapGame(p, ...entry(3));
   if (!(await waitFor(async () => (await js(p, 'document.body.dataset.state')) === 'ended', 8000))) return fail('back: Exit does not end');
   await sleep(300);
-  await js(p, 'history.back()');
-  if (await waitFor(async () => (await js(p, 'location.href')) === 'about:blank', 5000)) ok('back: Back on the end panel leaves the page');
-  else fail(`back: Back on the end panel stays at ${await js(p, 'location.href')}`);
+  await js(p, 'setTimeout(() => history.back(), 0)');
+  // (The page goes: asking it may fail while it does.)
+  const href = () => js(p, 'location.href').catch(() => null);
+  if (await waitFor(async () => (await href()) === 'about:blank', 5000)) ok('back: Back on the end panel leaves the page');
+  else fail(`back: Back on the end panel stays at ${await href()}`);
   await p.kill();
 }
 
@@ -287,6 +333,7 @@ async function twoTabs() {
   const profile = freshProfile();
   let first = await openPhone(profile, url);
   if (!(await waitState(first, (s) => s.inMenu === 1 && s.page === 0, 'tabs: the first tab starts', 90000))) return;
+  await settle(first, 'tabs');
   // The second in a window of its own, so that both are shown at once.
   const second = { ...first };
   second.targetId = (await first.send('Target.createTarget', { url: 'about:blank', newWindow: true })).targetId;
@@ -333,6 +380,7 @@ async function twoTabs() {
   else fail(`tabs: the second tab did not take over: ${await js(second, 'String(oxtavelOwner)')}, "${await noticeKind(second)}"`);
   const level = await raiseLevel(second, 'tabs (second)');
   if (!level) return;
+  const record = await inMemory(second, 'record.dat');
   await hide(second);
   await sleep(1000);
   if ((await stored(second, 'game.dat')) === kept) ok("tabs: the second tab has left the first tab's game as it was");
@@ -341,8 +389,11 @@ async function twoTabs() {
 
   const again = await openPhone(profile, url);
   const want = JSON.stringify(played.board);
-  await waitState(again, (s) => s.level === level.wanted && s.inMenu === 0 && JSON.stringify(s.board) === want,
-                  `tabs: after the kill the level ${level.wanted} is there and the first tab's game is taken up`, 90000);
+  // (A kept game is taken up with the level it was started with; the settings file keeps the new one.)
+  await waitState(again, (s) => s.inMenu === 0 && JSON.stringify(s.board) === want,
+                  "tabs: after the kill the first tab's game is taken up", 90000);
+  if ((await stored(again, 'record.dat')) === record) ok(`tabs: the level ${level.wanted} set in the second tab is kept`);
+  else fail(`tabs: the stored settings are ${await stored(again, 'record.dat')}, not ${record}`);
   await again.kill();
 }
 

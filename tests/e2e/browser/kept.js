@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The PocketOxtavel developers
 // SPDX-License-Identifier: MIT
 // A game in progress on the page outlives the browser: on a phone-sized touch page, taps start a
-// one-player game, a finger moves a piece and the computer answers; another tab to the front
-// hides the page, which stores game.dat with the settings; the browser is killed without warning
+// one-player game, a finger moves a piece and the computer answers (game.dat is stored then);
+// another tab to the front hides the page, which stores game.dat with the settings; the browser is killed without warning
 // and started again on the same profile: the page comes up in the same game (board, counts, side,
 // cursor, in a game). B on the page leaves it, game.dat leaves the store, and the next load is at
 // the main menu.
@@ -74,7 +74,9 @@ async function playAndHide() {
   if (!moved) return { p };
   await sleep(300);
   const before = await state(p);
-  if (await storesGame(p)) fail('game.dat is in the store before the page was hidden');
+  // The game is kept after every move already (a page may be killed while shown).
+  if (await waitFor(() => storesGame(p), 5000)) ok('game.dat is in the store after the move, before the page is hidden');
+  else fail('game.dat is not in the store after the move');
   await saveCanvas(p, 'before.png');
 
   const other = (await p.send('Target.createTarget', { url: 'about:blank' })).targetId;
