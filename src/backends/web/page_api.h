@@ -34,13 +34,15 @@
 //                                  fails, when another tab owns it, and when this tab has taken
 //                                  it over from one that closed.
 // loading.js tells index.html of the offline worker with the window event "oxtavel-offline"
-// (detail "ready" or "failed").
+// (detail "ready" or "failed"), and of a new version with "oxtavel-update" (detail { version,
+// reload(before) }: `before(go)` saves and stores the game, then calls go()).
 // And one the sound library calls: autoResumeAudioContext(ctx), defined by pre.js, hands the
 // page the audio context, which the page resumes, suspends (hidden, muted) and resumes again.
 //
 // Test hooks: the canvas is the element with id="canvas" (the game's own 240 x 320 pixels), the
 // page's buttons carry data-key="UP" ... data-key="START", the help's button is #tool-help, the
-// About box #about with #about-done, the notice #notice with #notice-ok, and
+// About box #about with #about-done (and #about-close at its top), the notice #notice with
+// #notice-ok (and #notice-act, the update's Reload), document.body.dataset.notice the notice's kind, and
 // document.body.dataset.state is "ended" once the game has ended.
 #pragma once
 
