@@ -179,8 +179,15 @@
   // new worker, so that the page comes from its cache.
   function offerUpdate(worker) {
     var reloading = false;
+    // (Reloaded once the new worker has become active: a reload asked for while it still takes
+    // over is dropped.)
     navigator.serviceWorker.addEventListener('controllerchange', function () {
-      if (reloading) location.reload();
+      if (!reloading) return;
+      var now = navigator.serviceWorker.controller;
+      if (!now || now.state === 'activated') return location.reload();
+      now.addEventListener('statechange', function () {
+        if (now.state === 'activated') location.reload();
+      });
     });
     var reload = function (before) {
       if (reloading) return;
