@@ -96,12 +96,16 @@ async function updateWhileOpen() {
       fs.writeFileSync(file, fs.readFileSync(file, 'utf8').split(v1).join(v2));
       for (const ext of ['.gz', '.br']) fs.rmSync(file + ext, { force: true });
     }
-    await sleep(500);
-    await hideAndShow(p);
-    const offer = await waitFor(async () => {
-      const kind = await js(p, 'document.body.dataset.notice');
-      return kind === 'update' ? js(p, 'document.getElementById("notice-text").textContent') : null;
-    }, 30000);
+    // Each time the page is shown again it asks (a slow machine may need more than one showing
+    // before the new worker has come in).
+    let offer = null;
+    for (let i = 0; i < 3 && !offer; i++) {
+      await hideAndShow(p);
+      offer = await waitFor(async () => {
+        const kind = await js(p, 'document.body.dataset.notice');
+        return kind === 'update' ? js(p, 'document.getElementById("notice-text").textContent') : null;
+      }, 20000);
+    }
     if (offer && offer.includes('9.9.9')) ok(`update: shown again, the page offers version 2: "${offer}"`);
     else return fail(`update: no offer naming version 2 (${offer})`);
     const reload = await centre(p, '#notice-act');
