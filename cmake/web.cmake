@@ -50,7 +50,7 @@ function(oxtavel_web_page)
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
     # Every function of src/backends/web/page_api.h that the page calls.
-    "-sEXPORTED_FUNCTIONS=['_main','_oxtavel_state','_oxtavel_button','_oxtavel_hidden','_oxtavel_step','_oxtavel_key_help','_oxtavel_key','_oxtavel_mouse','_oxtavel_touch','_oxtavel_focus','_oxtavel_visible','_oxtavel_pad','_oxtavel_sound_render']"
+    "-sEXPORTED_FUNCTIONS=['_main','_oxtavel_state','_oxtavel_button','_oxtavel_hidden','_oxtavel_step','_oxtavel_key_help','_oxtavel_key','_oxtavel_mouse','_oxtavel_touch','_oxtavel_focus','_oxtavel_visible','_oxtavel_pad','_oxtavel_sound_render','_oxtavel_cancel_binding']"
     -lidbfs.js
     "SHELL:--pre-js \"${page}/pre.js\""
     # The player's input for the page's back end.

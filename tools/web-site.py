@@ -121,8 +121,13 @@ def main():
     everything = hashlib.sha256()
     for n in sorted(files):
         everything.update(n.encode() + b'\0' + files[n])
+    version = f'{a.version}-{everything.hexdigest()[:12]}'
+    # The page names the version it is (its About box, the offer of a newer one): the same name as
+    # its worker's, made from the page before the name was written into it.
+    files['index.html'] = replace_once(files['index.html'].decode('utf-8'), '<meta name="oxtavel-version" content="">',
+                                       f'<meta name="oxtavel-version" content="{version}">', 'index.html').encode('utf-8')
     worker = read(a.page, 'sw.js').decode('utf-8')
-    worker = replace_once(worker, "const VERSION = '';", f"const VERSION = '{a.version}-{everything.hexdigest()[:12]}';", 'sw.js')
+    worker = replace_once(worker, "const VERSION = '';", f"const VERSION = '{version}';", 'sw.js')
     worker = replace_once(worker, 'const FILES = [];', f'const FILES = {json.dumps(cached)};', 'sw.js')
     add('sw.js', worker.encode('utf-8'), keep_name=True)
 

@@ -3,7 +3,8 @@
 // The page's loading screen (#loading): a progress bar from the bytes of the game's code and data
 // received so far, hidden once the game's runtime has started; a message with "Try again" when a
 // file of the game fails to load, and one for a browser without WebAssembly. Also registers the
-// offline worker (in the assembled site) and offers a new version's reload in the game's menus.
+// offline worker (in the assembled site), asks it for a new version while the page is open, and
+// tells the page when one is ready and when the page can be played offline.
 // Runs in the page's head before anything else, so it sees every failure.
 (function () {
   'use strict';
@@ -172,44 +173,91 @@
     },
   });
 
-  // The game's state says whether it shows a menu (a game in progress is not interrupted).
-  function inMenu() {
+  // A new version has been fetched by its worker: the page offers to reload (the event
+  // "oxtavel-update", with the version and the reload in its detail). Reloading first lets the page
+  // save and store the game (`before`, which calls back once that is done), then hands over to the
+  // new worker, so that the page comes from its cache.
+  function offerUpdate(worker) {
+    var reloading = false;
+    // (Reloaded once the new worker has become active: a reload asked for while it still takes
+    // over is dropped.)
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (!reloading) return;
+      var now = navigator.serviceWorker.controller;
+      if (!now || now.state === 'activated') return location.reload();
+      now.addEventListener('statechange', function () {
+        if (now.state === 'activated') location.reload();
+      });
+    });
+    var reload = function (before) {
+      if (reloading) return;
+      reloading = true;
+      var go = function () { worker.postMessage('take-over'); };
+      if (before) before(go); else go();
+    };
+    var tell = function (version) {
+      document.documentElement.setAttribute('data-update', version || 'unknown');
+      try {
+        window.dispatchEvent(new CustomEvent('oxtavel-update', { detail: { version: version || '', reload: reload } }));
+      } catch (e) { /* an old browser: no offer */ }
+    };
+    // The new worker says its version (an older one does not answer: the offer goes without it).
+    var told = false;
+    var once = function (version) { if (!told) { told = true; tell(version); } };
     try {
-      var m = current;
-      if (!running || !m || !m._oxtavel_state) return false;
-      return JSON.parse(m.UTF8ToString(m._oxtavel_state())).inMenu === 1;
-    } catch (e) {
-      return false;
-    }
+      var channel = new MessageChannel();
+      channel.port1.onmessage = function (e) { once(String(e.data || '')); };
+      worker.postMessage('version', [channel.port2]);
+    } catch (e) { /* no channels */ }
+    setTimeout(function () { once(''); }, 1000);
   }
 
-  // A new version has been fetched by its worker: a bar offers to reload, shown while the game is
-  // in its menus. Reloading hands over to the new worker first, so the page comes from its cache.
-  function offerUpdate(worker) {
-    var bar = document.createElement('div');
-    bar.id = 'update';
-    bar.setAttribute('role', 'status');
-    bar.hidden = true;
-    bar.appendChild(document.createTextNode('A new version of the game is ready. '));
-    var button = document.createElement('button');
-    button.type = 'button';
-    button.textContent = 'Reload';
-    bar.appendChild(button);
-    document.body.appendChild(bar);
-    var reloading = false;
-    navigator.serviceWorker.addEventListener('controllerchange', function () {
-      if (reloading) location.reload();
+  // Tells the page whether it can be played offline: 'ready' once this version's files are kept,
+  // 'failed' when the worker could not keep them (no room left, say). The page says so.
+  function offline(how) {
+    document.documentElement.setAttribute('data-offline', how);
+    try {
+      window.dispatchEvent(new CustomEvent('oxtavel-offline', { detail: how }));
+    } catch (e) { /* an old browser: the attribute says it */ }
+  }
+  // A worker that ends as 'redundant' without having been installed failed to keep the files.
+  function watchInstall(worker, first) {
+    var installed = worker.state === 'installed' || worker.state === 'activating' || worker.state === 'activated';
+    if (installed && first) offline('ready');
+    worker.addEventListener('statechange', function () {
+      if (worker.state === 'installed' || worker.state === 'activated') {
+        if (!installed && first) offline('ready');
+        installed = true;
+      } else if (worker.state === 'redundant' && !installed) {
+        offline('failed');
+      }
     });
-    button.addEventListener('click', function () {
-      reloading = true;
-      worker.postMessage('take-over');
+  }
+
+  // A page left open (a tab, an installed app) asks for a new version whenever it is shown again,
+  // and every hour while it stays open.
+  var CHECK_EVERY = 60 * 60 * 1000;
+  function keepAsking(registration) {
+    var last = Date.now();
+    var ask = function () {
+      last = Date.now();
+      registration.update().catch(function () { /* offline: asked again later */ });
+    };
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'visible') ask();
     });
-    setInterval(function () { bar.hidden = !inMenu(); }, 500);
+    // (A timer of its own for each hour; a sleeping phone's timers run late, so the time is read.)
+    setInterval(function () { if (Date.now() - last >= CHECK_EVERY - 1000) ask(); }, 60 * 1000);
   }
 
   function registerWorker() {
     navigator.serviceWorker.register(SERVICE_WORKER).then(function (registration) {
       if (!registration) return;
+      keepAsking(registration);
+      // The first visit's worker: the page is ready offline once it has kept the files.
+      var first = !navigator.serviceWorker.controller;
+      var current = registration.installing || registration.waiting || registration.active;
+      if (current) watchInstall(current, first);
       var offered = false;
       var offer = function (worker) {
         if (offered || !navigator.serviceWorker.controller) return;
@@ -220,12 +268,14 @@
       registration.addEventListener('updatefound', function () {
         var worker = registration.installing;
         if (!worker) return;
+        if (worker !== current) watchInstall(worker, first);
         worker.addEventListener('statechange', function () {
           if (worker.state === 'installed') offer(worker);
         });
       });
     }).catch(function (e) {
       console.warn('The page cannot be kept for offline play:', e);
+      offline('failed');
     });
   }
 

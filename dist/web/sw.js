@@ -28,9 +28,11 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
-// The page asks a waiting worker to take over once the player has chosen to reload.
+// The page asks a waiting worker to take over once the player has chosen to reload, and asks a
+// new one which version it brings (answered on the port that comes with the question).
 self.addEventListener('message', (event) => {
   if (event.data === 'take-over') self.skipWaiting();
+  if (event.data === 'version' && event.ports && event.ports[0]) event.ports[0].postMessage(VERSION);
 });
 
 self.addEventListener('fetch', (event) => {

@@ -404,6 +404,9 @@ void UserDataWritten() {
 void SetUserDataStore(void (*store)()) { UserDataStore = store; }
 void SetPageSaveHook(PageSaveHook save) { PageSave = save; }
 PageSaveHook CurrentPageSaveHook() { return PageSave; }
+static BindingCancelHook BindingCancel = nullptr;
+void SetBindingCancelHook(BindingCancelHook cancel) { BindingCancel = cancel; }
+BindingCancelHook CurrentBindingCancelHook() { return BindingCancel; }
 
 const char* LoadStringResource(int id) {
   switch (id) {

@@ -155,6 +155,11 @@ void SetUserDataStore(void (*store)());
 using PageSaveHook = void (*)();
 void SetPageSaveHook(PageSaveHook save);
 PageSaveHook CurrentPageSaveHook();
+// The shell's "close the binding screen, keeping the six keys it would replace", for a browser page
+// whose player goes back while it waits (the desktop's window does the same as it closes).
+using BindingCancelHook = void (*)();
+void SetBindingCancelHook(BindingCancelHook cancel);
+BindingCancelHook CurrentBindingCancelHook();
 // Strings 1-3 of the program: the window's title, the loading screen's text, the window's class.
 constexpr int kTitleString = 1;
 constexpr int kLoadingString = 2;

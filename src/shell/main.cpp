@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
   SetSettingsReporter(SettingsDigits);
   SetPageSaveHook(SavePageData);
   SetFriendLinkOffer(OfferFriendLink);
+  SetBindingCancelHook(CancelPageBinding);
   SetBoundKeysQuery([](int keys[6]) {
     const int16_t bound[6] = {KeyLeft, KeyRight, KeyUp, KeyDown, KeyPlay, KeyExit};
     for (int i = 0; i < 6; ++i) keys[i] = bound[i];

@@ -10,3 +10,5 @@ void SavePageData() {
   SaveSettingsBeforeBinding();
   KeepGameIfRunning();
 }
+
+void CancelPageBinding() { DropUnfinishedBinding(); }

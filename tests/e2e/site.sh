@@ -5,7 +5,9 @@
 # browser fetches, under versioned names, with no path of the build machine, and its zip is named
 # with the project's version; the server answers 404 for build files and folders, sends types,
 # cache rules and compressed copies; in Chromium the page is installable, plays offline after one
-# visit, and shows a message with "Try again" when a file fails to load (tests/e2e/site/site.js).
+# visit, and shows a message with "Try again" when a file fails to load (tests/e2e/site/site.js);
+# a page left open finds a new version when shown again and reloads into it in the same game, and
+# offers Install where the browser does (tests/e2e/browser/update.js).
 # Uses ./web's build and the driver's node modules, which ./test makes before the tests run;
 # without them, or without Chromium, the test is skipped.
 set -u
@@ -102,6 +104,10 @@ kill %1 2>/dev/null
 mkdir -p "$tmp/shots"
 NODE_PATH="$node_dir/node_modules" timeout -k 5 400 node "$src/tests/e2e/site/site.js" \
   "$src/tools/web-serve.py" "$site" "$tmp/shots" || fail=1
+# A new version put online while the page is open, and the Install button (browser/update.js).
+mkdir -p "$tmp/update"
+NODE_PATH="$node_dir/node_modules" timeout -k 5 400 node --experimental-websocket --no-warnings \
+  "$src/tests/e2e/browser/update.js" "$src/tools/web-serve.py" "$site" "$tmp/update" || fail=1
 
 [ $fail = 0 ] && echo "site test passed"
 exit $fail

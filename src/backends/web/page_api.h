@@ -18,9 +18,12 @@
 //                                  buttons, focus or visibility), whichever comes first; a later
 //                                  call replaces an earlier one. `still`: the picture stands
 //                                  still, so a hidden page waits until it shows again or input comes.
-//   Module.oxtavelStore()          pre.js. Writes the data folder to the browser's lasting storage
-//                                  (one write at a time; a tab that does not own the storage
-//                                  leaves it alone).
+//   Module.oxtavelStore()          pre.js. Writes what changed in the data folder to the browser's
+//                                  lasting storage: one write at a time, in order, each ended
+//                                  within 2 s as stored or failed (then said once; the next write
+//                                  tries again); a tab that does not own the storage leaves it
+//                                  alone. After every file the game writes, and after every
+//                                  completed move of a game (the back end keeps the game then).
 //   Module.oxtavelEnded()          pre.js. The game has ended (Exit): store, then offer another.
 //   Module.oxtavelAbout(version)   index.html. Shows the page's About box, headed by `version`.
 //   Module.oxtavelPlaying(flag)    index.html. 1 while a game is under way, 0 in the menus: the
@@ -39,10 +42,21 @@
 //                                  at the player's first input, and pulls oxtavel_sound_render.
 //   Module.oxtavelSoundState()     sound.js. "running" while the page's audio plays, "suspended"
 //                                  before the first input and while hidden or muted.
+//   Module.onGameEnded(), Module.onStorageLost(), Module.onStorageElsewhere(),
+//   Module.onStorageOwned()        what the page shows when the game has ended, when the storage
+//                                  fails, when another tab owns it, and when this tab has taken
+//                                  it over from one that closed.
+// loading.js tells index.html of the offline worker with the window event "oxtavel-offline"
+// (detail "ready" or "failed"), and of a new version with "oxtavel-update" (detail { version,
+// reload(before) }: `before(go)` saves and stores the game, then calls go()).
+// And one the sound library calls: autoResumeAudioContext(ctx), defined by pre.js, hands the
+// page the audio context, which the page resumes, suspends (hidden, muted) and resumes again.
 //
 // Test hooks: the canvas is the element with id="canvas" (the game's own 240 x 320 pixels), the
-// page's buttons carry data-key="UP" ... data-key="START", and document.body.dataset.state is
-// "ended" once the game has ended.
+// page's buttons carry data-key="UP" ... data-key="START", the help's button is #tool-help, the
+// About box #about with #about-done (and #about-close at its top), the notice #notice with
+// #notice-ok (and #notice-act, the update's Reload), document.body.dataset.notice the notice's kind, and
+// document.body.dataset.state is "ended" once the game has ended.
 #pragma once
 
 extern "C" {
@@ -91,4 +105,8 @@ const char* oxtavel_key_help();
 // the right, in the mixer's rate; the clips and the music move on by as much. The frames live
 // until the next call.
 float* oxtavel_sound_render(int frames);
+// The phone's Back while the binding screen waits: closes it, the six keys as they were before it
+// opened (as closing the desktop's window does). Nothing when the screen is not open. The page
+// wakes the game's loop after it.
+void oxtavel_cancel_binding();
 }

@@ -602,6 +602,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_pad(int kind, int index, int value,
   if (kind == 1) PushEvent({PageEvent::kPadAxis, index, value});
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_cancel_binding() {
+  BindingCancelHook cancel = CurrentBindingCancelHook();
+  if (!cancel || !Started || Stepping) return;
+  cancel();
+  InputSeen = true;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void oxtavel_hidden() {
   // Nothing runs any more, or the game has said goodbye (Exit's last second) and saved already.
   if (!StepHook || Holding || !Started) return;

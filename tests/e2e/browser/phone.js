@@ -138,9 +138,10 @@ async function phaseThree(wanted, keys) {
   const p = await openPhone(profile, url);
   await waitState(p, (st) => st.inMenu === 1 && st.level === wanted && JSON.stringify(st.keys) === JSON.stringify(keys),
                   `the level and the keys ${JSON.stringify(keys)} are kept after a kill while hidden`, 90000);
-  // A second tab of the game reads the settings but leaves the storage to the first, and says so.
+  // A second tab of the game (opened behind the first, which stays in front) reads the settings but
+  // leaves the storage to the first, and says so.
   const second = { ...p };
-  second.targetId = (await p.send('Target.createTarget', { url })).targetId;
+  second.targetId = (await p.send('Target.createTarget', { url, background: true })).targetId;
   second.session = (await p.send('Target.attachToTarget', { targetId: second.targetId, flatten: true })).sessionId;
   await waitState(second, (st) => st.inMenu === 1 && st.level === wanted, 'a second tab starts with the same settings', 90000);
   const owners = [await js(p, 'String(oxtavelOwner)'), await js(second, 'String(oxtavelOwner)')];

@@ -125,7 +125,7 @@ async function installAndOffline() {
     });
     const m = icons.manifest;
     check(m.name && m.short_name && m.description && m.start_url && ['standalone', 'fullscreen'].includes(m.display) &&
-          m.orientation === 'portrait' && m.theme_color && m.background_color, 'the manifest has its fields', JSON.stringify(m));
+          (m.orientation || 'any') === 'any' && m.theme_color && m.background_color, 'the manifest has its fields', JSON.stringify(m));
     for (const icon of icons.seen) {
       check(icon.actual === icon.sizes && icon.type === 'image/png', `icon ${icon.src} is a ${icon.sizes} PNG`, JSON.stringify(icon));
     }
