@@ -4,10 +4,12 @@
 # The web build in headless Chromium: its first menu frame and play page equal the headless
 # frames of the same input in RGB565; Return, Return start a one-player game; a press, drag and
 # release move a piece and the computer answers; a level set before Exit is kept after "Play
-# again"; the page's layout on four screens; a touch-only journey on a phone with the browser
-# killed and started again; a game in progress kept while the page is hidden and the browser
+# again"; the page's layout on twelve screens (phones upright and sideways, tall and short, with
+# and without the screen's insets, and two desktops); a touch-only journey on a phone with the
+# browser killed and started again; a game in progress kept while the page is hidden and the browser
 # killed: the next start is in the same game, its frame the headless frame of that game; the
-# page's sound heard after the first tap, silent while hidden or muted (see browser/*.js). Uses ./web's build and the driver's node modules, which ./test makes before the
+# page's sound heard after the first tap, silent while hidden or muted (see browser/*.js). Uses
+# ./web's build and the driver's node modules, which ./test makes before the
 # tests run; without them, or without Chromium, the test is skipped.
 set -u
 bin=$1
@@ -28,11 +30,11 @@ serve_site "$site"
 mkdir -p "$tmp/live" "$tmp/ref"
 NODE_PATH="$node_dir/node_modules" timeout -k 5 170 node "$src/tests/e2e/browser/drive.js" \
   "http://127.0.0.1:$port/" "$tmp/live" || fail=1
-# The four screens' layouts (their screenshots kept in $SHOTS when it names a folder), then a
+# The twelve screens' layouts (their screenshots kept in $SHOTS when it names a folder), then a
 # phone player's evening by touch alone, with kills of the browser on one profile.
 shots=${SHOTS:-$tmp/shots}
 mkdir -p "$shots" "$tmp/profile"
-NODE_PATH="$node_dir/node_modules" timeout -k 5 170 node "$src/tests/e2e/browser/layout.js" \
+NODE_PATH="$node_dir/node_modules" timeout -k 5 400 node "$src/tests/e2e/browser/layout.js" \
   "http://127.0.0.1:$port/" "$shots" || fail=1
 NODE_PATH="$node_dir/node_modules" timeout -k 5 300 node --experimental-websocket --no-warnings "$src/tests/e2e/browser/phone.js" \
   "http://127.0.0.1:$port/" "$tmp/profile" || fail=1
