@@ -23,7 +23,8 @@
 //                                  within 2 s as stored or failed (then said once; the next write
 //                                  tries again); a tab that does not own the storage leaves it
 //                                  alone. After every file the game writes, and after every
-//                                  completed move of a game (the back end keeps the game then).
+//                                  completed move of a game (the shell keeps game.dat then, see
+//                                  shell/kept_game.cpp, KeepGameAfterMove).
 //   Module.oxtavelEnded()          pre.js. The game has ended (Exit): store, then offer another.
 //   Module.oxtavelAbout(version)   index.html. Shows the page's About box, headed by `version`.
 //   Module.oxtavelPlaying(flag)    index.html. 1 while a game is under way, 0 in the menus: the
